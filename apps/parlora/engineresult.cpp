@@ -58,6 +58,13 @@ std::string EngineResultWords(int result) {
                             : "the dictionary lies where another user could put files beside "
                               "it; keep it in a folder of your own";
     }
+    case LEX_E_SCHEMA: {
+      // The engine names the table, index, trigger or view of the file it does not run.
+      const std::string cause = LexSchemaRefusal();
+      return !cause.empty() ? cause
+                            : "the dictionary file holds a schema this program did not make; "
+                              "it is only read as it stands, not written";
+    }
     case LEX_E_NEWER_FORMAT:
       return "the dictionary file is of a newer format than this program writes";
     default:

@@ -172,7 +172,7 @@ bool ReadOne(long h, int n, bool checked, std::vector<char>& buffer) {
   const std::vector<int> numbers = NumbersOf(buffer.data());
   int shared = 1;
   return !numbers.empty() &&
-         LexTransferNumbersShared(h, 0, numbers.data(), static_cast<int>(numbers.size()),
+         LexTransferNumbersShared(h, 0, part, numbers.data(), static_cast<int>(numbers.size()),
                                   &shared) == 0 &&
          shared == 0;
 }

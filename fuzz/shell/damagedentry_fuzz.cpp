@@ -20,10 +20,17 @@
 // The one exception the format makes: a translation numbered 1 or less stands for "no
 // number yet" and is given one by the store, so a dictionary holding one may change there.
 //
+// The file's table of which translations text carries which number can be left behind: a
+// translations text damaged by a writer with triggers off leaves it saying what no text says,
+// and the readers must judge as the texts are. A trigger, view or index planted in the file
+// (one of a list, or the engine's own trigger with bytes of the input as its body) makes the
+// file one that is read but not written: refused for writing, it keeps every byte.
+//
 // Input: one byte choosing the table (source parts, transfer parts, lemma index,
-// target-lemma index, sense descriptions, translation descriptions), one choosing the row,
-// then edits of four bytes each: what (overwrite, insert, delete), where (two bytes, taken
-// modulo the record's length) and the byte. By hand, run it with -entropic=0: the whole
+// target-lemma index, sense descriptions, translation descriptions, transfer parts written
+// with triggers off, a planted schema object), one choosing the row (or the object), then
+// edits of four bytes each: what (overwrite, insert, delete), where (two bytes, taken modulo
+// the record's length) and the byte. By hand, run it with -entropic=0: the whole
 // library is instrumented, and the entropic schedule spends most of the time on its features.
 
 #include <sqlite3.h>
@@ -76,6 +83,22 @@ struct Table {
 const Table kTables[] = {
     {"source", "parts", "key"}, {"transfer", "parts", "num"}, {"lemma", "idx", "rowid"},
     {"target", "idx", "lemma"}, {"sdesc", "text", "rowid"},   {"tdesc", "text", "rowid"},
+};
+// Choices past the tables: the transfer texts written with triggers off, a planted object.
+constexpr std::size_t kUnnotedTransfer = std::size(kTables);
+constexpr std::size_t kPlantedObject = kUnnotedTransfer + 1;
+constexpr std::size_t kChoices = kPlantedObject + 1;
+
+const char* const kPlantedObjects[] = {
+    "DROP TRIGGER tnumstored; CREATE TRIGGER tnumstored BEFORE INSERT ON transfer BEGIN SELECT "
+    "RAISE(IGNORE); END",
+    "CREATE TRIGGER wipe AFTER INSERT ON transfer BEGIN DELETE FROM tdesc; DELETE FROM sdesc; END",
+    "CREATE TRIGGER wipe BEFORE UPDATE ON source BEGIN DELETE FROM tdesc; END",
+    "CREATE VIEW joined AS SELECT * FROM lemma a, lemma b, lemma c",
+    "CREATE INDEX bytext ON tdesc(text)",
+    "DROP TRIGGER tnumchanged; CREATE TRIGGER tnumchanged AFTER UPDATE ON transfer BEGIN SELECT 1; "
+    "END",
+    "DROP INDEX tnumpart; CREATE INDEX tnumpart ON tnum(times)",
 };
 
 void Fail(const std::string& what) {
@@ -248,10 +271,18 @@ std::vector<std::string> RowsOutside(const std::vector<std::string>& rows,
                                      const std::vector<std::string>& own) {
   std::vector<std::string> outside;
   for (const std::string& row : rows) {
-    const std::size_t second = row.find(' ', row.find(' ') + 1);
-    if (row.rfind("sysrec:", 0) == 0 ||
-        std::binary_search(own.begin(), own.end(), row.substr(0, second)))
-      continue;
+    const std::size_t first = row.find(' ');
+    const std::size_t second = row.find(' ', first + 1);
+    std::string key = row.substr(0, second);
+    // The rows of the number table belong to the entry whose translations text they note:
+    // tnum by its part column (number, part, records), tnumstale by its only one.
+    if (row.rfind("tnum: ", 0) == 0) {
+      const std::size_t third = row.find(' ', second + 1);
+      key = "transfer: " + row.substr(second + 1, third - second - 1);
+    } else if (row.rfind("tnumstale: ", 0) == 0) {
+      key = "transfer: " + row.substr(first + 1, second - first - 1);
+    }
+    if (row.rfind("sysrec:", 0) == 0 || std::binary_search(own.begin(), own.end(), key)) continue;
     outside.push_back(row);
   }
   return outside;
@@ -318,9 +349,11 @@ const Dictionary& TheDictionary() {
 }
 
 // Applies the edits of data to one record of the table; false when nothing was changed.
+// noted: the file's triggers run (a writer with them off leaves its table of numbers behind).
 bool Damage(const std::string& path, const Table& table, unsigned row, const std::uint8_t* data,
-            std::size_t size) {
+            std::size_t size, bool noted = true) {
   const Plain plain(path);
+  if (!noted) sqlite3_db_config(plain.db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   const std::string key = std::string("CAST(") + table.rowKey + " AS BLOB)";
   const std::vector<std::string> keys = plain.Blobs(std::string("SELECT ") + key + " FROM " +
                                                     table.name + " ORDER BY " + table.rowKey);
@@ -475,12 +508,52 @@ void Judge(const std::string& path, const char* headword, bool standIns) {
 
 }  // namespace
 
+// A planted object, chosen by row; with input left, the engine's own trigger tnumdeleted
+// made again with those bytes in its body. The file is refused for writing, with the object
+// named, and is left byte for byte.
+void JudgePlanted(const std::string& path, unsigned row, const std::uint8_t* data,
+                  std::size_t size) {
+  std::string sql = kPlantedObjects[row % std::size(kPlantedObjects)];
+  std::string named;
+  if (size > 0) {
+    const std::string body(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 64));
+    std::string quoted;
+    for (const char c : body)
+      if (c != '\0') quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    sql =
+        "DROP TRIGGER tnumdeleted; CREATE TRIGGER tnumdeleted AFTER DELETE ON transfer BEGIN "
+        "SELECT '" +
+        quoted + "'; END";
+  }
+  {
+    const Plain plain(path);
+    if (sqlite3_exec(plain.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  }
+  const std::string before = ReadBytes(path);
+  long handle = 0;
+  if (LexCreateSession(&handle) != 0) Fail("no session");
+  const int writable = LexAttachDictionary(handle, 0, path.c_str(), LEX_OPEN_WRITE);
+  if (writable != LEX_E_SCHEMA)
+    Fail("a file with a planted object was opened for writing: " + std::to_string(writable) + " (" +
+         sql + ")");
+  if (LexAttachDictionary(handle, 0, path.c_str(), LEX_OPEN_READ) != 0)
+    Fail("a file with a planted object was not read: " + sql);
+  LexCloseSession(handle);
+  if (ReadBytes(path) != before) Fail("a file with a planted object changed: " + sql);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const Dictionary& dictionary = TheDictionary();
   dictionary.Restore();
-  if (!Damage(dictionary.path, kTables[data[0] % std::size(kTables)], data[1], data + 2, size - 2))
+  const std::size_t choice = data[0] % kChoices;
+  if (choice == kPlantedObject) {
+    JudgePlanted(dictionary.path, data[1], data + 2, size - 2);
     return 0;
+  }
+  const bool noted = choice != kUnnotedTransfer;
+  const Table& table = noted ? kTables[choice] : kTables[1];
+  if (!Damage(dictionary.path, table, data[1], data + 2, size - 2, noted)) return 0;
   const bool standIns = HoldsStandInNumbers(dictionary.path);
   long handle = 0;
   if (LexCreateSession(&handle) != 0) Fail("no session");

@@ -307,7 +307,7 @@ int ReadTransferRecords(long handle, int dictionary, int sourcePartNumber, int o
     return LEX_E_FORMAT;
   // A number another record carries too is no translation's own: its description is the
   // other's, and a store of this sense would take or delete it.
-  const int shared = enginetexts::SharesTransferNumber(handle, dictionary, text);
+  const int shared = enginetexts::SharesTransferNumber(handle, dictionary, sourcePartNumber, text);
   if (shared == kPartsDamagedRecord) return LEX_E_FORMAT;
   return shared;
 }

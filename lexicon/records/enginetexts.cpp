@@ -57,7 +57,7 @@ int TransferDescription(long handle, int dictionary, int transfer, std::string& 
   });
 }
 
-int SharesTransferNumber(long handle, int dictionary, std::string_view text) {
+int SharesTransferNumber(long handle, int dictionary, int sourcePart, std::string_view text) {
   std::vector<int> numbers;
   lexstore::TransferNumbersIn(text, numbers);
   std::erase_if(numbers, [](int number) { return number <= 1; });
@@ -65,7 +65,7 @@ int SharesTransferNumber(long handle, int dictionary, std::string_view text) {
   if (std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end())
     return kPartsDamagedRecord;
   int shared = 0;
-  const int r = LexTransferNumbersShared(handle, dictionary, numbers.data(),
+  const int r = LexTransferNumbersShared(handle, dictionary, sourcePart, numbers.data(),
                                          static_cast<int>(numbers.size()), &shared);
   if (r != 0) return r;
   if (shared != 0) return kPartsDamagedRecord;

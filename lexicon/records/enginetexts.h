@@ -21,7 +21,8 @@ int TransferDescription(long handle, int dictionary, int transfer, std::string& 
 // translation a number of its own, and its description is filed under it, so a store of
 // either record would take or delete the other's. kPartsDamagedRecord when so, 0 when not,
 // else the engine's failure. Numbers 1 and below stand for "no number" and are not judged.
-int SharesTransferNumber(long handle, int dictionary, std::string_view text);
+// sourcePart: the part the text is stored under.
+int SharesTransferNumber(long handle, int dictionary, int sourcePart, std::string_view text);
 
 // A parts text written by write(buffer, length) into the buffer: write's result; out holds
 // the length of text written when it is 0. The buffer holds kBufferSize bytes.

@@ -414,13 +414,17 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
 
 namespace {
 
-// Whether the transfer record's field at position fits its record field. The number before
-// a '#' of the number field and the sequence number are spelt as written (IsWrittenNumber):
-// a number beyond the int range, read as the limit, would be written back so, its
-// description left behind under the number it had.
+// Whether the transfer record's field at position fits its record field. A number of 1 or
+// less stands for "no number" however it is spelt (empty, 0, negative): the reader gives the
+// record the next free one, so its spelling changes nothing. A number above 1 names the
+// record's description and is spelt as written (IsWrittenNumber): one beyond the int range,
+// read as the limit, would be written back so, its description left behind under the number
+// it had.
 bool TransferFieldFits(int position, std::string_view value) {
-  if (position == kTransferNumberField)
-    return IsWrittenNumber(value.substr(0, value.find('#')), INT32_MIN + 1L, INT32_MAX - 1L);
+  if (position == kTransferNumberField) {
+    const std::string_view number = value.substr(0, value.find('#'));
+    return ReadDecimal(number) <= 1 || IsWrittenNumber(number, 2, INT32_MAX - 1L);
+  }
   if (position > kTransferNumberField) return IsWrittenNumber(value, INT16_MIN, INT16_MAX);
   return Fits(kTransferFields[position - 1], value);
 }
@@ -474,9 +478,8 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
       });
     }
     if (scan.extraField) result = kPartsTooManyFields;
-    // A record without its number field was cut by a separator inside a field (a record
-    // separator inside a target): its halves would be taken for two translations.
-    if (scan.fields < kTransferNumberField) damaged = true;
+    // A record without its number field is an unnumbered one, as an empty field is: the
+    // engine checks its own texts for records a separator cut.
     const bool standIn = part.number <= 1;
     const int number = standIn ? nextNumber++ : part.number;
     const bool counts = !HoldsText(part.features, "mt");

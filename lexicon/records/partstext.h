@@ -32,8 +32,9 @@ inline constexpr int kPartsTooManyRecords = 21;
 inline constexpr int kPartsTextFull = 25;
 // A record no writer stores: a field wider than its record field, an empty record, a source
 // part whose number is no decimal, a source record with other than its 11 fields, a transfer
-// record without its number field (a separator inside a field cut it). A caller that would
-// write the parts back refuses.
+// number above 1 spelt as no writer spells it. A transfer record without its number field,
+// or with one of 1 or less in any spelling, is an unnumbered one, not damage. A caller that
+// would write the parts back refuses.
 inline constexpr int kPartsDamagedRecord = 23;
 
 // Parses source parts into a malloc'd array (freed by the caller with free). The array is

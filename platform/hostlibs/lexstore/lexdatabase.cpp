@@ -12,27 +12,19 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/heldfolder.h"
 #include "platform/hostlibs/lexstore/framewrites.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexplace.h"
+#include "platform/hostlibs/lexstore/lexschema.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/files/heldfolder.h"
 
 namespace lexstore {
-namespace {
-
-// Whether this thread's last open refused as LEX_E_FORMAT met a damaged file of ours.
-thread_local bool t_formatDamaged = false;
-
-constexpr const char* kWalkForward =
-    "SELECT headword, idx FROM lemma WHERE headword > ? ORDER BY headword";
-constexpr const char* kWalkBackward =
-    "SELECT headword, idx FROM lemma WHERE headword < ? ORDER BY headword DESC";
 
 // A file is ours when its lexmeta table says so; a later format would raise "version".
-constexpr const char* kSchema =
+const char* const kDictionarySchema =
     "CREATE TABLE lexmeta(name TEXT PRIMARY KEY, value);"
     "INSERT INTO lexmeta VALUES('format','lexstore'),('version',1);"
     "CREATE TABLE sysrec(id INTEGER PRIMARY KEY, data BLOB NOT NULL);"
@@ -46,6 +38,16 @@ constexpr const char* kSchema =
     "CREATE TABLE tdesc(num INTEGER PRIMARY KEY, text BLOB NOT NULL);"
     "CREATE TABLE sg(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL);"
     "CREATE TABLE forms(form BLOB PRIMARY KEY, base BLOB NOT NULL) WITHOUT ROWID;";
+
+namespace {
+
+// Whether this thread's last open refused as LEX_E_FORMAT met a damaged file of ours.
+thread_local bool t_formatDamaged = false;
+
+constexpr const char* kWalkForward =
+    "SELECT headword, idx FROM lemma WHERE headword > ? ORDER BY headword";
+constexpr const char* kWalkBackward =
+    "SELECT headword, idx FROM lemma WHERE headword < ? ORDER BY headword DESC";
 
 int CollationCallback(void*, int lengthA, const void* a, int lengthB, const void* b) {
   return CollateHeadwords(static_cast<const unsigned char*>(a), lengthA,
@@ -232,7 +234,7 @@ int Database::Create(const std::string& path, int languagePair, bool reserved) {
   int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kDictionarySchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSpellingSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kTransferNumberSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
@@ -276,7 +278,10 @@ int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   // reads each page once from the system's file cache into a page it reuses. A cache
   // that held the whole file would allocate and first touch a page for every page a walk
   // reads, which costs more than reading it again.
-  if (!writable) return LEX_OK;
+  if (!writable) {
+    ReadSchemaAsItStands(db_);
+    return LEX_OK;
+  }
   // Edits of a user dictionary are few and interactive and a bulk load is one
   // transaction, so a sync of the log per commit costs little; without it a power cut
   // could take back changes the user saw committed.
@@ -425,6 +430,7 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // entries as whole ones, and its writers would store into it.
   if (rc == LEX_OK) rc = d->VerifyWholePages(path);
   if (rc == LEX_OK && writable) rc = d->VerifyWritableFormat();
+  if (rc == LEX_OK && writable) rc = VerifySchema(d->db_);
   if (rc == LEX_E_FORMAT) t_formatDamaged = d->DamagedNotForeign();
   if (rc != LEX_OK) return rc;
   if (writable) {
@@ -435,6 +441,8 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
     if ((rc = d->VerifyFormat()) != LEX_OK) return rc;
     // A second name made since the check: the writer is refused all the same.
     if (HasOtherNames(path)) return LEX_E_LINKED;
+    // So is a schema changed since (the tables added to a file from before them are ours).
+    if ((rc = VerifySchema(d->db_)) != LEX_OK) return rc;
   }
   if ((rc = d->locks_.Open(path, writable, given)) != LEX_OK) return rc;
   d->walWatch_.Open(d->db_);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/hostlibs/lexstore/lexcollation.h"
+#include "platform/hostlibs/lexstore/lexschema.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
 
@@ -74,7 +75,7 @@ int WriteLemmaRow(Database& db, const char* headword, const char* text) {
   if (!st) return db.LastError();
   st->BindText(1, headword);
   st->BindBlob(2, text, static_cast<int>(std::strlen(text)));
-  return st->Step() == SQLITE_DONE ? LEX_OK : db.LastError();
+  return OneRowWritten(db, st->Step());
 }
 
 // An exact look-up answered from what the write transaction knows; rc set when it is.
@@ -384,7 +385,7 @@ int DictUpdateTargetLemmaIndexes(long handle, int dict, const char* lemma, const
   if (!st) return db->LastError();
   st->BindBlob(1, lemma, static_cast<int>(std::strlen(lemma)));
   st->BindBlob(2, text, static_cast<int>(std::strlen(text)));
-  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+  return OneRowWritten(*db, st->Step());
 }
 
 int DictDeleteTargetLemmaIndexes(long handle, int dict, const char* lemma) {
@@ -450,7 +451,7 @@ int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm
   if (!st) return db->LastError();
   st->BindBlob(1, form, static_cast<int>(std::strlen(form)));
   st->BindBlob(2, baseForm, static_cast<int>(std::strlen(baseForm)));
-  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+  return OneRowWritten(*db, st->Step());
 }
 
 int DictStrCmp(long, int, const char* a, int lengthA, const char* b, int lengthB) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hostlibs/lexstore/lexschema.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/partsseparators.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
@@ -267,7 +268,7 @@ int WriteDescription(Database* db, const char* text, const char* upsert, const c
   if (key != nullptr) st->BindBlob(i++, key->data(), static_cast<int>(key->size()));
   st->BindInt(i++, number);
   if (!clear) st->BindBlob(i, text, static_cast<int>(std::strlen(text)));
-  rc = Done(db, *st);
+  rc = clear ? Done(db, *st) : OneRowWritten(*db, st->Step());
   // A transfer's description (no key) uses its transfer number, a sense's its source-part
   // number: neither may be handed out again.
   if (rc == LEX_OK && !clear)
@@ -313,7 +314,7 @@ int DictUpdateSourcePartsChar(long handle, int dict, const char* text) {
   if (!st) return db->LastError();
   st->BindBlob(1, key.data(), static_cast<int>(key.size()));
   st->BindBlob(2, parts.data(), static_cast<int>(parts.size()));
-  return Done(db, *st);
+  return OneRowWritten(*db, st->Step());
 }
 
 int DictDeleteSourceParts(long handle, int dict, const char* key) {
@@ -370,7 +371,7 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
     if (!st) return db->ChangeEnd(scope, db->LastError());
     st->BindInt(1, number);
     st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
-    rc = Done(db, *st);
+    rc = OneRowWritten(*db, st->Step());
   }
   if (rc == LEX_OK) rc = KeepTransferNumbers(*db, number, stored);
   if ((rc = db->ChangeEnd(scope, rc)) != LEX_OK) return rc;

@@ -109,12 +109,21 @@ enum : int {
                                // and trying again later can succeed. Unlike LEX_LOCKED it
                                // concerns no entry: the whole dictionary was being written
   // 117 is the callers' own (a damaged index of target lemmas).
-  LEX_E_PLACE = 118  // opening or creating a dictionary where another user could
-                     // put files the engine takes as its own: a folder not under
-                     // the caller's control, a link on the way another user could
-                     // change, or a companion that is not the caller's plain file
-                     // (LexPlaceRefusal says which); nothing was opened
+  LEX_E_PLACE = 118,  // opening or creating a dictionary where another user could
+                      // put files the engine takes as its own: a folder not under
+                      // the caller's control, a link on the way another user could
+                      // change, or a companion that is not the caller's plain file
+                      // (LexPlaceRefusal says which); nothing was opened
+  LEX_E_SCHEMA = 119  // opening for writing a file whose schema holds a table, index,
+                      // trigger or view this engine did not make, or one of its own
+                      // with another text (LexSchemaRefusal says which): it is read as
+                      // it stands, its triggers and views not run; or a write whose row
+                      // the file's schema kept out (nothing of it is stored)
 };
+
+// Why this thread's last LEX_E_SCHEMA was answered: an English sentence naming the object
+// of the file's schema; "" before any.
+const char* LexSchemaRefusal();
 
 // Why this thread's last LEX_E_PLACE was answered: an English sentence naming the folder,
 // link or companion judged and what is wrong with it; "" before any.
@@ -440,9 +449,12 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart);
 int LexGetHighestTransferNumber(long handle, int dict, int fresh, int* highest);
 // *shared = 1 when one of the count numbers is carried by more than one stored transfer
 // record of dict (in the tenth field, read as the highest number is read), else 0: a writer
-// gives each record a number of its own. Every text is read at the first call, and again
-// after a commit of another session or a change of this one.
-int LexTransferNumbersShared(long handle, int dict, const int* numbers, int count, int* shared);
+// gives each record a number of its own. sourcePart: the part whose stored text the numbers
+// were read from (0 when none). The file's table of numbers answers where it agrees with
+// the texts it is checked against (that part's, and each other part's it names); otherwise
+// every text is read, once per data version.
+int LexTransferNumbersShared(long handle, int dict, int sourcePart, const int* numbers, int count,
+                             int* shared);
 // Whether no stored row uses a number at or above first: with counter 2 (source parts) no
 // transfer text is filed under such a source-part number, with 3 (transfer parts) no
 // description under such a transfer number. *unused = 1 when the engine knows so without

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/hostlibs/lexstore/areatree.h"
+#include "platform/hostlibs/lexstore/lexschema.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexsubjectlist.h"
 
@@ -54,7 +55,7 @@ int InsertRow(Database* db, long long pos, SGRecord r) {
   if (!st) return db->LastError();
   st->BindInt(1, pos);
   st->BindBlob(2, &r, sizeof r);
-  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+  return OneRowWritten(*db, st->Step());
 }
 
 // Replaces every row by the list's records, inside a change the caller began.

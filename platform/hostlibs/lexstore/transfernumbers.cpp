@@ -8,8 +8,10 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 
+#include "platform/hostlibs/lexstore/lexschema.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/lexstore/partsseparators.h"
@@ -89,14 +91,14 @@ int TransferNumberIn(std::string_view tenthField) {
   return ReadNumber(tenthField.substr(0, tenthField.find('#')));
 }
 
-std::optional<bool> TransferNumberCounts::TableKept(long long dataVersion) const {
-  if (!tableKept_ || tableVersion_ != dataVersion) return std::nullopt;
+std::optional<bool> TransferNumberCounts::TableKept(long long schemaVersion) const {
+  if (!tableKept_ || tableVersion_ != schemaVersion) return std::nullopt;
   return tableKept_;
 }
 
-void TransferNumberCounts::FoundTable(bool kept, long long dataVersion) {
+void TransferNumberCounts::FoundTable(bool kept, long long schemaVersion) {
   tableKept_ = kept;
-  tableVersion_ = dataVersion;
+  tableVersion_ = schemaVersion;
 }
 
 bool TransferNumberCounts::Known(long long dataVersion) {
@@ -240,25 +242,13 @@ const char* const kTransferNumberSchema =
 
 namespace {
 
-// Both tables and the three triggers: without any of them the table may not be taken.
-constexpr const char* kTableStands =
-    "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('tnum', 'tnumstale'))"
-    " OR (type = 'trigger' AND tbl_name = 'transfer'"
-    " AND name IN ('tnumstored', 'tnumchanged', 'tnumdeleted'))";
-constexpr int kTableParts = 5;
+// The table is taken only where the file holds it and its triggers as this engine makes them,
+// and nothing else the engine does not make: a trigger of the same name that does nothing, or
+// another one beside, would leave changes unnoted.
+bool TableStands(sqlite3* db) { return SchemaStandsWith(db, kTransferNumberSchema); }
 
 // Stale parts read one by one up to this many; beyond, every text is read once instead.
 constexpr int kMostStaleParts = 256;
-
-bool TableStands(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  bool stands = false;
-  if (sqlite3_prepare_v2(db, kTableStands, -1, &st, nullptr) == SQLITE_OK &&
-      sqlite3_step(st) == SQLITE_ROW)
-    stands = sqlite3_column_int(st, 0) == kTableParts;
-  sqlite3_finalize(st);
-  return stands;
-}
 
 // Whether the stale parts are few enough to be read one by one.
 bool FewStaleParts(sqlite3* db) {
@@ -319,9 +309,58 @@ int FillTransferNumberTable(sqlite3* db) {
   return rc;
 }
 
-// The answer of the kept table: false (nothing decided) when more parts are stale than
-// are read one by one.
-bool SharedFromTable(Database& db, const int* numbers, int count, int& shared, int& rc) {
+// Each number the stored text of part carries, with how many of its records carry it; false
+// with rc set when it does not read.
+bool StoredNumbers(Database& db, int part, std::vector<std::pair<int, int>>& counted, int& rc) {
+  auto st = db.Prepare("SELECT parts FROM transfer WHERE num = ?");
+  if (!st) {
+    rc = db.LastError();
+    return false;
+  }
+  st->BindInt(1, part);
+  counted.clear();
+  const int step = st->Step();
+  if (step == SQLITE_ROW) counted = CountedNumbers(st->ColumnText(0));
+  if (step != SQLITE_ROW && step != SQLITE_DONE) {
+    rc = db.LastError();
+    return false;
+  }
+  return true;
+}
+
+// Whether the table's rows for part are exactly what its text carries; rc set on a failure.
+bool TableAgreesWithText(Database& db, int part, int& rc) {
+  std::vector<std::pair<int, int>> carried;
+  if (!StoredNumbers(db, part, carried, rc)) return false;
+  auto st = db.Prepare("SELECT num, times FROM tnum WHERE part = ? ORDER BY num");
+  if (!st) {
+    rc = db.LastError();
+    return false;
+  }
+  st->BindInt(1, part);
+  std::size_t at = 0;
+  int step = SQLITE_OK;
+  while ((step = st->Step()) == SQLITE_ROW) {
+    if (at == carried.size() || carried[at].first != st->ColumnInt(0) ||
+        carried[at].second != st->ColumnInt(1))
+      return false;
+    ++at;
+  }
+  if (step != SQLITE_DONE) {
+    rc = db.LastError();
+    return false;
+  }
+  return at == carried.size();
+}
+
+// The answer of the kept table, confirmed against the texts it relies on: the table's rows for
+// the asking part must be what its text carries, and a number the table gives another part
+// must be carried by that part's text. False (nothing decided) when the table disagrees with
+// a text, or when more parts are stale than are read one by one: the caller reads every text.
+// A table is no more than its file: a bad sector, a writer with triggers off or a hand that
+// emptied or edited it leaves it saying what no text says.
+bool SharedFromTable(Database& db, int ownPart, const int* numbers, int count, int& shared,
+                     int& rc) {
   rc = LEX_OK;
   // Parts stored by other hands: what their texts carry now, not what the table says.
   std::unordered_set<long long> staleParts;
@@ -351,6 +390,9 @@ bool SharedFromTable(Database& db, const int* numbers, int count, int& shared, i
       return true;
     }
   }
+  if (staleParts.count(ownPart) == 0) {
+    if (!TableAgreesWithText(db, ownPart, rc)) return rc != LEX_OK;
+  }
   // The numbers asked for in one statement, however many the text carries.
   std::vector<int> asked(numbers, numbers + count);
   std::sort(asked.begin(), asked.end());
@@ -362,6 +404,8 @@ bool SharedFromTable(Database& db, const int* numbers, int count, int& shared, i
   }
   list += ']';
   std::unordered_map<int, long long> carried;
+  // What the table says other parts carry: number, part, records.
+  std::vector<std::tuple<int, int, long long>> elsewhere;
   {
     auto st = db.Prepare(
         "SELECT t.num, t.part, t.times FROM json_each(?) AS j JOIN tnum AS t ON t.num = j.value");
@@ -371,13 +415,29 @@ bool SharedFromTable(Database& db, const int* numbers, int count, int& shared, i
     }
     st->BindTextInPlace(1, list);
     int step = SQLITE_OK;
-    while ((step = st->Step()) == SQLITE_ROW)
-      if (staleParts.count(st->ColumnInt(1)) == 0)
-        carried[static_cast<int>(st->ColumnInt(0))] += st->ColumnInt(2);
+    while ((step = st->Step()) == SQLITE_ROW) {
+      const auto number = static_cast<int>(st->ColumnInt(0));
+      const auto part = static_cast<int>(st->ColumnInt(1));
+      if (staleParts.count(part) != 0) continue;
+      carried[number] += st->ColumnInt(2);
+      if (part != ownPart) elsewhere.emplace_back(number, part, st->ColumnInt(2));
+    }
     if (step != SQLITE_DONE) {
       rc = db.LastError();
       return true;
     }
+  }
+  // Each other part's text is read for what the table says it carries.
+  std::sort(elsewhere.begin(), elsewhere.end(),
+            [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
+  std::vector<std::pair<int, int>> text;
+  for (std::size_t i = 0; i < elsewhere.size(); ++i) {
+    const auto& [number, part, times] = elsewhere[i];
+    if (i == 0 || std::get<1>(elsewhere[i - 1]) != part) {
+      if (!StoredNumbers(db, part, text, rc)) return true;
+    }
+    const auto at = std::lower_bound(text.begin(), text.end(), std::make_pair(number, 0));
+    if (at == text.end() || at->first != number || at->second != times) return false;
   }
   for (const int number : asked) {
     const auto stale = staleCounts.find(number);
@@ -474,8 +534,8 @@ extern "C" int LexGetHighestTransferNumber(long handle, int dict, int fresh, int
   return LEX_OK;
 }
 
-extern "C" int LexTransferNumbersShared(long handle, int dict, const int* numbers, int count,
-                                        int* shared) {
+extern "C" int LexTransferNumbersShared(long handle, int dict, int sourcePart, const int* numbers,
+                                        int count, int* shared) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
@@ -489,15 +549,19 @@ extern "C" int LexTransferNumbersShared(long handle, int dict, const int* number
   // The file's table answers for the few numbers asked; without it (a file from before it,
   // opened only for reading, or one with too many texts stored by other hands) every text
   // is read once per data version.
-  std::optional<bool> kept = counts.TableKept(version);
-  if (!kept) {
-    auto st = db->Prepare(kTableStands);
-    if (!st) return db->LastError();
-    if (st->Step() != SQLITE_ROW) return db->LastError();
-    kept = st->ColumnInt(0) == kTableParts;
-    counts.FoundTable(*kept, version);
+  // The schema is judged again when its version moved, which every change of it does.
+  long long schema = 0;
+  {
+    auto st = db->Prepare("PRAGMA schema_version");
+    if (!st || st->Step() != SQLITE_ROW) return db->LastError();
+    schema = st->ColumnInt(0);
   }
-  if (*kept && SharedFromTable(*db, numbers, count, *shared, rc)) return rc;
+  std::optional<bool> kept = counts.TableKept(schema);
+  if (!kept) {
+    kept = SchemaStandsWith(*db, kTransferNumberSchema);
+    counts.FoundTable(*kept, schema);
+  }
+  if (*kept && SharedFromTable(*db, sourcePart, numbers, count, *shared, rc)) return rc;
   if (!counts.Known(version)) {
     auto st = db->Prepare("SELECT num, parts FROM transfer");
     if (!st) return db->LastError();

@@ -44,10 +44,10 @@ void TransferNumbersIn(std::string_view storedParts, std::vector<int>& numbers);
 // hundred a map per source part would take.
 class TransferNumberCounts {
  public:
-  // Whether the file keeps the numbers' table and its triggers (below), as found under
-  // dataVersion; empty when not found under it.
-  std::optional<bool> TableKept(long long dataVersion) const;
-  void FoundTable(bool kept, long long dataVersion);
+  // Whether the file keeps the numbers' table and its triggers (below) as the engine makes
+  // them, as found under the file's schema version; empty when not found under it.
+  std::optional<bool> TableKept(long long schemaVersion) const;
+  void FoundTable(bool kept, long long schemaVersion);
 
   // Whether the numbers are known under dataVersion; a value found under another data
   // version is forgotten.

@@ -120,6 +120,30 @@ const DamageKind kDamages[] = {
      "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '''doctor''' || char(1), "
      "'''doctor''.') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#doctor')",
      "Arzt"},
+    // Baum's translation given Haus's number while the table of numbers says otherwise, in
+    // each way the table's triggers do not note: the table is checked against the texts.
+    {"a number given while the table's note of it is taken out",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '{tree}#tree', "
+     "'{house}#tree') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#tree'); DELETE FROM tnumstale",
+     "Baum"},
+    {"a number given while the table's trigger was dropped",
+     "DROP TRIGGER tnumchanged; UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), "
+     "'{tree}#tree', '{house}#tree') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#tree'); "
+     "CREATE TRIGGER tnumchanged AFTER UPDATE ON transfer BEGIN INSERT INTO tnumstale SELECT "
+     "OLD.num WHERE NOT EXISTS(SELECT 1 FROM tnumstale WHERE part = OLD.num); INSERT INTO "
+     "tnumstale SELECT NEW.num WHERE NOT EXISTS(SELECT 1 FROM tnumstale WHERE part = NEW.num); "
+     "END",
+     "Baum"},
+    {"a number given while the table was emptied",
+     "DELETE FROM tnum; UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), "
+     "'{tree}#tree', '{house}#tree') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#tree'); "
+     "DELETE FROM tnumstale",
+     "Baum"},
+    {"a number given while the table's count was set by hand",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '{tree}#tree', "
+     "'{house}#tree') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#tree'); DELETE FROM "
+     "tnumstale; UPDATE tnum SET num = {house}, times = 0 WHERE num = {tree}",
+     "Baum"},
     {"an index naming a number its key does not hold",
      "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || '9') AS BLOB) "
      "WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},

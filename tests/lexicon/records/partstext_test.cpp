@@ -554,6 +554,45 @@ TEST(ReadTransferParts, NumbersUnnumberedRecordsFromTen) {
   EXPECT_EQ(r->parts[3].number, 12);
 }
 
+// Numbers go through atoi, and a record whose number reads as 1 or less is unnumbered
+// whatever its spelling: it gets the next of 10, 11, ... in reading order, and is no damage.
+// A number above 1 names the record's description: spelt as no writer spells it, the record
+// is one no writer stores.
+TEST(ReadTransferParts, NumberFormsReadAsTheFormatReadsThem) {
+  const struct {
+    const char* name;
+    std::vector<std::string> fields;  // each record's tenth field; "-" for none
+    std::vector<int> numbers;
+    int result;
+  } cases[] = {
+      {"every unnumbered form among numbered ones",
+       {"0#a", "#b", "5#c", "-", "1#e", "-2#f", "2#g"},
+       {10, 11, 5, 12, 13, 14, 2},
+       0},
+      {"an empty field without a lemma", {"", "7#b"}, {10, 7}, 0},
+      {"a blank or a letter standing for no number", {" #a", "x#b", "-0#c"}, {10, 11, 12}, 0},
+      {"a negative number below the int range", {"-99999999999#a", "3#b"}, {10, 3}, 0},
+      {"the lowest number kept", {"2#a"}, {2}, 0},
+      {"a number above 1 with a leading zero", {"02#a"}, {2}, kPartsDamagedRecord},
+      {"a number above 1 with a plus sign", {"+3#a"}, {3}, kPartsDamagedRecord},
+      {"a number above the int range", {"99999999999#a"}, {INT32_MAX}, kPartsDamagedRecord},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (const std::string& field : c.fields) {
+      if (!text.empty()) text += R;
+      text +=
+          field == "-" ? Join({"d", "", "", "", "", "", "", "", ""}, F) : TransferRecordText(field);
+    }
+    auto r = ReadTransfers(text);
+    EXPECT_EQ(r->result, c.result);
+    ASSERT_EQ(r->count, static_cast<int>(c.numbers.size()));
+    for (std::size_t i = 0; i < c.numbers.size(); ++i)
+      EXPECT_EQ(r->parts[i].number, c.numbers[i]) << "record " << i;
+  }
+}
+
 TEST(ReadTransferParts, ConvertsFieldsAndLemmaFromCodePage850) {
   // 0x81 is u umlaut in 850, 0xFC in 1252.
   auto r = ReadTransfers(
@@ -700,18 +739,17 @@ TEST(ReadTransferParts, AnswersDamagedForRecordsNoWriterStores) {
       {"a damaged record after a whole one",
        TransferRecordText("20#a") + R + Join({"b", wide, "", "", "", "", "", "", "", "21#b"}, F),
        kPartsDamagedRecord},
+      // A record cut by a separator reads, by the format, as an unnumbered record beside
+      // another; the engine names the stored text that holds one as not in its stored form.
       {"a record separator inside a target",
-       "'phy" + R + Join({"sician'", "", "", "", "", "", "", "", "", "20#physician", "1"}, F),
-       kPartsDamagedRecord},
+       "'phy" + R + Join({"sician'", "", "", "", "", "", "", "", "", "20#physician", "1"}, F), 0},
       {"a record separator inside the sequence",
-       TransferRecordText("20#a", "", "1") + R + "2" + R + TransferRecordText("21#b"),
-       kPartsDamagedRecord},
-      {"a record without its number field", Join({"t", "", "", "", "", "", "", "", ""}, F),
-       kPartsDamagedRecord},
+       TransferRecordText("20#a", "", "1") + R + "2" + R + TransferRecordText("21#b"), 0},
+      {"a record without its number field", Join({"t", "", "", "", "", "", "", "", ""}, F), 0},
       {"a number beyond the int range",
        TransferRecordText("99999999999#t") + R + TransferRecordText("20#a"), kPartsDamagedRecord},
       {"a number below the int range",
-       TransferRecordText("-99999999999#t") + R + TransferRecordText("20#a"), kPartsDamagedRecord},
+       TransferRecordText("-99999999999#t") + R + TransferRecordText("20#a"), 0},
       // A number spelt as no writer spells it: read as the same number, it would be written
       // back as another text.
       {"numbers as written", TransferRecordText("20#a", "", "0") + R + TransferRecordText("21"), 0},
@@ -723,8 +761,7 @@ TEST(ReadTransferParts, AnswersDamagedForRecordsNoWriterStores) {
        kPartsDamagedRecord},
       {"a number with a letter behind it",
        TransferRecordText("20x#a") + R + TransferRecordText("21#b"), kPartsDamagedRecord},
-      {"an empty number", TransferRecordText("#a") + R + TransferRecordText("21#b"),
-       kPartsDamagedRecord},
+      {"an empty number", TransferRecordText("#a") + R + TransferRecordText("21#b"), 0},
       {"a sequence with a leading zero",
        TransferRecordText("20#a", "", "01") + R + TransferRecordText("21#b"), kPartsDamagedRecord},
       {"a sequence beyond 16 bits",

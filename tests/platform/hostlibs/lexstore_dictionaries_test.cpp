@@ -88,14 +88,26 @@ TEST_F(Dictionaries, ADictionaryWithDamagedTablesAnswersErrorCodes) {
               SQLITE_OK);
     sqlite3_close(db);
   }
-  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  // Tables made again otherwise are no schema of the engine's: the file is read, not written.
+  EXPECT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), LEX_E_SCHEMA);
+  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_READ), 0);
   std::vector<char> text(LEX_MAX_SOURCE_PARTS + 16, '\x7f');
   char hw[LEX_MAX_HEADWORD];
   EXPECT_EQ(DictGetLemmaIndexes(h_, 1, "a", LEX_MODE_AT_OR_AFTER, text.data(), hw), LEX_E_FORMAT);
-  EXPECT_EQ(DictUpdateLemmaIndexes(h_, 1, "a",
-                                   "a\x01"
-                                   "1"),
-            LEX_E_FORMAT);
+  {
+    // A table only missing is damage a writer meets too.
+    const std::string lacking = Path("lacking.lxd");
+    ASSERT_EQ(DictCreateDB(h_, lacking.c_str(), GetWhichDB()), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(lacking.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE lemma", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(LexAttachDictionary(h_, 2, lacking.c_str(), LEX_OPEN_WRITE), 0);
+    EXPECT_EQ(DictUpdateLemmaIndexes(h_, 2, "a",
+                                     "a\x01"
+                                     "1"),
+              LEX_E_FORMAT);
+  }
   int count = -1;
   EXPECT_EQ(DictGetEntryCount(h_, 1, "3", &count), LEX_E_FORMAT);
   EXPECT_FALSE(DoesLemmaExist(h_, 1, "a"));

@@ -54,11 +54,12 @@ std::string StoredText(const std::vector<int>& numbers) {
   return literal + "'";
 }
 
-// Whether another record carries one of numbers, as the engine answers; -1 on its failure.
-int Shared(long h, std::vector<int> numbers) {
+// Whether another record carries one of numbers, as the engine answers for numbers read from
+// the text of part (0: from none); -1 on its failure.
+int Shared(long h, std::vector<int> numbers, int part = 0) {
   int shared = -1;
-  if (LexTransferNumbersShared(h, 0, numbers.data(), static_cast<int>(numbers.size()), &shared) !=
-      0)
+  if (LexTransferNumbersShared(h, 0, part, numbers.data(), static_cast<int>(numbers.size()),
+                               &shared) != 0)
     return -1;
   return shared;
 }
@@ -125,12 +126,17 @@ bool TableStands(const std::string& path) {
 }
 
 // Every number the texts carry, and one no text carries, answers as reading every text
-// does: shared when two records carry it.
+// does: shared when two records carry it, asked for by the part that carries it or by none.
 void ExpectAnswersOfEveryText(long h, const std::string& path) {
   std::map<long long, long long> carried;
-  for (const auto& [number, part, times] : CarriedRows(path)) carried[number] += times;
+  const std::vector<Row> rows = CarriedRows(path);
+  for (const auto& [number, part, times] : rows) carried[number] += times;
   for (const auto& [number, times] : carried)
     EXPECT_EQ(Shared(h, {static_cast<int>(number)}), times > 1 ? 1 : 0) << "number " << number;
+  for (const auto& [number, part, times] : rows)
+    EXPECT_EQ(Shared(h, {static_cast<int>(number)}, static_cast<int>(part)),
+              carried[number] > 1 ? 1 : 0)
+        << "number " << number << " of part " << part;
   EXPECT_EQ(Shared(h, {987654}), 0);
 }
 
@@ -390,6 +396,136 @@ TEST_F(TransferNumbers, AFileFromBeforeTheTableGetsItWhenOpenedForWriting) {
   LexCloseSession(reader);
 }
 
+// Changes one byte of the file where it holds from once (the log checkpointed into it first):
+// what a bad sector leaves, which SQLite, keeping no checksums of its pages, reads as it is.
+void PatchFile(const std::string& path, const std::string& from, const std::string& to) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find(from, at + 1), std::string::npos);
+  bytes.replace(at, from.size(), to);
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(0);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The table of numbers can say what no text says, in every way its triggers do not note:
+// Baum's text (part 8) made to carry Haus's number 300 (part 7's), with the table still
+// saying 301. The answer for the numbers of Baum's text holds all the same (a store of Baum
+// would otherwise file its description over Haus's); so does the answer where the table
+// names a text that does not carry the number.
+TEST_F(TransferNumbers, ATableThatSaysWhatNoTextSaysIsNotTaken) {
+  const std::string give =
+      "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), char(1) || '301#', "
+      "char(1) || '300#') AS BLOB) WHERE num = 8";
+  const auto run = [](sqlite3* db, const std::string& sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  };
+  const auto triggerText = [](sqlite3* db, const char* name) {
+    std::string text;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW)
+      text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return text;
+  };
+  const struct Way {
+    const char* name;
+    std::function<void(sqlite3*)> change;        // null: bytes patched in the file
+    std::map<std::pair<int, int>, int> answers;  // {number, asking part} -> shared
+  } ways[] = {
+      {"three bytes patched in the file", nullptr, {{{300, 8}, 1}}},
+      {"the note of the change taken out",
+       [&](sqlite3* db) { run(db, give + "; DELETE FROM tnumstale"); },
+       {{{300, 8}, 1}}},
+      {"a trigger dropped and made again",
+       [&](sqlite3* db) {
+         const std::string text = triggerText(db, "tnumchanged");
+         run(db, "DROP TRIGGER tnumchanged; " + give + "; " + text);
+       },
+       {{{300, 8}, 1}}},
+      {"a trigger of the same name that does nothing",
+       [&](sqlite3* db) {
+         run(db,
+             "DROP TRIGGER tnumchanged; CREATE TRIGGER tnumchanged AFTER UPDATE ON transfer "
+             "BEGIN SELECT 1; END; " +
+                 give);
+       },
+       {{{300, 8}, 1}, {{300, 0}, 1}}},
+      {"the table emptied",
+       [&](sqlite3* db) { run(db, give + "; DELETE FROM tnum; DELETE FROM tnumstale"); },
+       {{{300, 8}, 1}}},
+      {"a count set by hand",
+       [&](sqlite3* db) {
+         run(db,
+             give + "; DELETE FROM tnumstale; UPDATE tnum SET num = 300, times = 0 WHERE part = 8");
+       },
+       {{{300, 8}, 1}}},
+      {"a writer with triggers off",
+       [&](sqlite3* db) {
+         sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+         run(db, give);
+       },
+       {{{300, 8}, 1}}},
+      {"the table naming a text that does not carry the number",
+       [&](sqlite3* db) { run(db, "INSERT INTO tnum VALUES(301, 7, 1), (300, 9, 1)"); },
+       {{{301, 8}, 0}, {{300, 7}, 0}, {{301, 0}, 0}}},
+  };
+  int made = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::string path = Path("lying" + std::to_string(made++) + ".lxd");
+    {
+      long h = 0;
+      ASSERT_EQ(LexCreateSession(&h), 0);
+      ASSERT_EQ(DictCreateDB(h, path.c_str(), GetWhichDB()), 0);
+      ASSERT_EQ(LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+      ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(7, {300}).c_str()), 0);
+      ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(8, {301}).c_str()), 0);
+      ASSERT_EQ(Shared(h, {301}, 8), 0);
+      LexCloseSession(h);
+    }
+    if (way.change) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+      way.change(db);
+      sqlite3_close(db);
+    } else {
+      PatchFile(path,
+                "\x01"
+                "301#",
+                "\x01"
+                "300#");
+    }
+    for (const int mode : {LEX_OPEN_READ, LEX_OPEN_WRITE}) {
+      long h = 0;
+      ASSERT_EQ(LexCreateSession(&h), 0);
+      const int opened = LexAttachDictionary(h, 0, path.c_str(), mode);
+      if (opened == LEX_E_SCHEMA && mode == LEX_OPEN_WRITE) {
+        LexCloseSession(h);
+        continue;
+      }
+      ASSERT_EQ(opened, 0) << mode;
+      for (const auto& [asked, answer] : way.answers)
+        EXPECT_EQ(Shared(h, {asked.first}, asked.second), answer)
+            << "number " << asked.first << " asked for by part " << asked.second << ", mode "
+            << mode;
+      LexCloseSession(h);
+    }
+  }
+}
+
 // Bytes this process read from files so far (the kernel's count).
 long long BytesRead() {
   std::ifstream io("/proc/self/io");
@@ -419,12 +555,12 @@ TEST_F(TransferNumbers, AnAnswerReadsAFewPagesNotEveryText) {
   std::vector<char> text(LEX_MAX_TRANSFER_PARTS + 1);
   ASSERT_EQ(DictGetTransferPartsChar(reader, 0, 250, text.data()), 0);
   long long before = BytesRead();
-  EXPECT_EQ(Shared(reader, {250000, 250499}), 0);
+  EXPECT_EQ(Shared(reader, {250000, 250499}, 250), 0);
   EXPECT_LT(BytesRead() - before, fileBytes / 20) << "a session just opened";
   ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(100, {100000}).c_str()), 0);
   ASSERT_EQ(DictGetTransferPartsChar(reader, 0, 250, text.data()), 0);
   before = BytesRead();
-  EXPECT_EQ(Shared(reader, {250000, 250499}), 0);
+  EXPECT_EQ(Shared(reader, {250000, 250499}, 250), 0);
   EXPECT_LT(BytesRead() - before, fileBytes / 20) << "after another session's commit";
   LexCloseSession(reader);
 }

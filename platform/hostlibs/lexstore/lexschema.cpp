@@ -1,0 +1,185 @@
+// The engine's own schema, as SQLite keeps it, is found by running the engine's scripts on an
+// empty database in memory: the texts compared are those SQLite stores for them (its own
+// spacing, no IF NOT EXISTS), not a copy kept by hand that could drift from the scripts.
+#include "platform/hostlibs/lexstore/lexschema.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/hostlibs/lexstore/lexdatabase.h"
+#include "platform/hostlibs/lexstore/lexspelling.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/transfernumbers.h"
+
+namespace lexstore {
+namespace {
+
+thread_local std::string t_schemaRefusal;
+
+struct SchemaObject {
+  std::string type;
+  std::string table;
+  std::optional<std::string> sql;  // none for an index SQLite makes for a key
+  const char* script = nullptr;    // the script that makes it
+  bool operator==(const SchemaObject& other) const {
+    return type == other.type && table == other.table && sql == other.sql;
+  }
+};
+using SchemaObjects = std::map<std::string, SchemaObject>;  // by name
+
+std::optional<std::string> SchemaText(sqlite3_stmt* st, int column) {
+  const auto* text = sqlite3_column_text(st, column);
+  if (text == nullptr) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
+}
+
+constexpr const char* kReadSchema = "SELECT type, name, tbl_name, sql FROM main.sqlite_master";
+
+// Takes one row of kReadSchema; an object an earlier script made stays as it made it.
+void TakeSchemaObject(SchemaObjects& out, std::string type, std::string name, std::string table,
+                      std::optional<std::string> sql, const char* script) {
+  if (out.count(name) != 0) return;
+  out[std::move(name)] = SchemaObject{std::move(type), std::move(table), std::move(sql), script};
+}
+
+// db's main schema; false when it does not read.
+bool ReadSchemaObjects(sqlite3* db, SchemaObjects& out, const char* script = nullptr) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, kReadSchema, -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return false;
+  }
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    TakeSchemaObject(out, SchemaText(st, 0).value_or(""), SchemaText(st, 1).value_or(""),
+                     SchemaText(st, 2).value_or(""), SchemaText(st, 3), script);
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE;
+}
+
+// The same through the engine's connection, in the snapshot its other reads share.
+bool ReadSchemaObjects(Database& db, SchemaObjects& out) {
+  auto st = db.Prepare(kReadSchema);
+  if (!st) return false;
+  int rc = SQLITE_OK;
+  while ((rc = st->Step()) == SQLITE_ROW) {
+    std::optional<std::string> sql;
+    if (st->ColumnBlob(3) != nullptr || st->ColumnBytes(3) > 0) sql.emplace(st->ColumnText(3));
+    TakeSchemaObject(out, std::string(st->ColumnText(0)), std::string(st->ColumnText(1)),
+                     std::string(st->ColumnText(2)), std::move(sql), nullptr);
+  }
+  return rc == SQLITE_DONE;
+}
+
+int SchemaSameBytes(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  const int common = std::memcmp(a, b, static_cast<std::size_t>(std::min(lengthA, lengthB)));
+  return common != 0 ? common : lengthA - lengthB;
+}
+
+// What the engine's scripts make, found once per process: they are constants.
+const SchemaObjects& EngineObjects() {
+  static const SchemaObjects objects = [] {
+    SchemaObjects made;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_create_collation_v2(db, "LEXCOLL", SQLITE_UTF8, nullptr, SchemaSameBytes,
+                                    nullptr) == SQLITE_OK) {
+      for (const char* script : {kDictionarySchema, kSpellingSchema, kTransferNumberSchema}) {
+        if (sqlite3_exec(db, script, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            !ReadSchemaObjects(db, made, script)) {
+          made.clear();
+          break;
+        }
+      }
+    }
+    sqlite3_close(db);
+    return made;
+  }();
+  return objects;
+}
+
+const char* SchemaKindWord(const std::string& type) {
+  if (type == "table") return "table";
+  if (type == "index") return "index";
+  if (type == "trigger") return "trigger";
+  if (type == "view") return "view";
+  return "schema object";
+}
+
+// The first object of found the engine does not make as it stands, in words; empty when
+// there is none.
+std::string ForeignSchemaObject(const SchemaObjects& found, const SchemaObjects& engine) {
+  for (const auto& [name, object] : found) {
+    const auto own = engine.find(name);
+    std::string cause;
+    if (own == engine.end()) {
+      cause = std::string("the dictionary file holds a ") + SchemaKindWord(object.type) + " \"" +
+              name + "\" that this program did not make";
+    } else if (!(own->second == object)) {
+      cause = std::string("the dictionary file holds the ") + SchemaKindWord(own->second.type) +
+              " \"" + name + "\" changed from what this program made";
+    }
+    if (!cause.empty()) return cause + "; it is only read as it stands, not written";
+  }
+  return {};
+}
+
+}  // namespace
+
+int VerifySchema(sqlite3* db) {
+  SchemaObjects found;
+  const SchemaObjects& engine = EngineObjects();
+  if (engine.empty()) return LEX_E_IO;
+  if (!ReadSchemaObjects(db, found)) return LEX_E_FORMAT;
+  std::string cause = ForeignSchemaObject(found, engine);
+  if (cause.empty()) return LEX_OK;
+  t_schemaRefusal = std::move(cause);
+  return LEX_E_SCHEMA;
+}
+
+void ReadSchemaAsItStands(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
+int OneRowWritten(Database& db, int step) {
+  if (step != SQLITE_DONE) return db.LastError();
+  if (db.Changes() == 1) return LEX_OK;
+  t_schemaRefusal =
+      "the dictionary file's own schema kept a row from being written; nothing was stored";
+  return LEX_E_SCHEMA;
+}
+
+namespace {
+
+bool SchemaHoldsScript(const SchemaObjects& found, const char* script) {
+  const SchemaObjects& engine = EngineObjects();
+  if (engine.empty() || !ForeignSchemaObject(found, engine).empty()) return false;
+  for (const auto& [name, object] : engine)
+    if (object.script == script && found.count(name) == 0) return false;
+  return true;
+}
+
+}  // namespace
+
+bool SchemaStandsWith(sqlite3* db, const char* script) {
+  SchemaObjects found;
+  return ReadSchemaObjects(db, found) && SchemaHoldsScript(found, script);
+}
+
+bool SchemaStandsWith(Database& db, const char* script) {
+  SchemaObjects found;
+  return ReadSchemaObjects(db, found) && SchemaHoldsScript(found, script);
+}
+
+}  // namespace lexstore
+
+const char* LexSchemaRefusal() { return lexstore::t_schemaRefusal.c_str(); }

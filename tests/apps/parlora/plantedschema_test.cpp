@@ -1,0 +1,110 @@
+// A dictionary file from elsewhere may bring a schema of its own: a trigger that keeps the
+// engine's rows out or deletes others, a view, an index. Such a file is not written (a Save, an
+// import line and a merge into it are refused with the object named, and leave every row as it
+// was), and is read as it stands: a look-up and a merge out of it go on.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "parlorarun.h"
+#include "plainreader.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::RunResult;
+
+bool Says(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+struct PlantedKind {
+  const char* name;
+  const char* sql;
+  const char* named;
+};
+void PrintTo(const PlantedKind& planted, std::ostream* out) { *out << planted.name; }
+
+const PlantedKind kPlanted[] = {
+    {"tnumstored keeping every text out",
+     "DROP TRIGGER tnumstored; CREATE TRIGGER tnumstored BEFORE INSERT ON transfer BEGIN SELECT "
+     "RAISE(IGNORE); END",
+     "tnumstored"},
+    {"a trigger deleting descriptions",
+     "CREATE TRIGGER wipe AFTER INSERT ON transfer BEGIN DELETE FROM tdesc; DELETE FROM sdesc; "
+     "END",
+     "wipe"},
+    {"a view", "CREATE VIEW pairs AS SELECT * FROM lemma a, lemma b", "pairs"},
+    {"an extra index", "CREATE INDEX bytext ON tdesc(text)", "bytext"},
+};
+
+constexpr char kEntries[] =
+    "Haus@@@house@@@n@@@@@@Gebaeude@@@building\nHaus@@@home@@@n\nBaum@@@tree@@@n\n"
+    "Zaun@@@fence@@@n\n";
+
+class ParloraPlantedSchema : public ::testing::TestWithParam<PlantedKind> {};
+
+TEST_P(ParloraPlantedSchema, IsReadButNotWritten) {
+  const PlantedKind& planted = GetParam();
+  const ParloraRunner parlora;
+  const std::string dict = parloratest::ImportIntoMine(parlora, kEntries);
+  ASSERT_EQ(dict, parlora.Path("mine.de"));
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(dict, planted.sql), "");
+  const std::vector<std::string> rows = parloratest::StoredRows(dict);
+  const std::string cause = "\"" + std::string(planted.named) + "\"";
+  {
+    SCOPED_TRACE("a look-up");
+    const RunResult look = parlora.Run({"--user-dict", dict, "look", "Haus"});
+    EXPECT_EQ(look.status, 0) << look.out << look.err;
+    EXPECT_TRUE(Says(look.out, "house")) << look.out;
+  }
+  {
+    SCOPED_TRACE("an untouched Save");
+    const RunResult save =
+        parlora.Run({"--user-dict", dict, "--ui", "en", "edit", "Haus"}, "click 1\nok\n");
+    EXPECT_NE(save.status, 0) << save.out << save.err;
+    EXPECT_FALSE(Says(save.out, "Saved.")) << save.out;
+    EXPECT_TRUE(Says(save.out + save.err, cause)) << save.out << save.err;
+  }
+  {
+    SCOPED_TRACE("an import line");
+    std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Haus@@@added@@@n\n";
+    const RunResult run =
+        parlora.Run({"import", parlora.Path("more.txt"), "--dict", dict, "--run"});
+    EXPECT_NE(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(Says(run.out + run.err, cause)) << run.out << run.err;
+  }
+  {
+    SCOPED_TRACE("a merge into it");
+    std::ofstream(parlora.Path("other.txt"), std::ios::binary) << "Knauf@@@knob@@@n\n";
+    ASSERT_EQ(
+        parlora.Run({"import", parlora.Path("other.txt"), "--dict", parlora.Path("other"), "--run"})
+            .status,
+        0);
+    const RunResult run = parlora.Run(
+        {"--user-dict", dict, "merge", parlora.Path("other.de"), "--mode", "take-source", "--run"});
+    EXPECT_NE(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(Says(run.out + run.err, cause)) << run.out << run.err;
+  }
+  EXPECT_EQ(parloratest::StoredRows(dict), rows);
+  {
+    SCOPED_TRACE("a merge out of it");
+    const std::string fresh = parlora.Path("fresh.lxd");
+    const RunResult run =
+        parlora.Run({"--user-dict", fresh, "merge", dict, "--mode", "take-source", "--run"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const RunResult look = parlora.Run({"--user-dict", fresh, "look", "Haus"});
+    EXPECT_TRUE(Says(look.out, "house")) << look.out << look.err;
+  }
+  EXPECT_EQ(parloratest::StoredRows(dict), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ParloraPlantedSchema, ::testing::ValuesIn(kPlanted),
+                         [](const ::testing::TestParamInfo<PlantedKind>& info) {
+                           return "p" + std::to_string(info.index);
+                         });
+
+}  // namespace
