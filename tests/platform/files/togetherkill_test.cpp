@@ -19,6 +19,7 @@
 #include "platform/files/heldfolder.h"
 #include "platform/files/scratchname.h"
 #include "platform/files/wholefile.h"
+#include "tests/support/other_user.h"
 #include "tests/support/syscall_kill.h"
 #include "tests/support/temp_folder.h"
 
@@ -170,6 +171,40 @@ TEST(WholeFileTogetherKilled, ARecordThatCannotBeReadKeepsEveryScratch) {
   fs::remove(record);
   EXPECT_EQ(win::RemoveStaleScratchFiles(folder.Native()), 1);
   EXPECT_FALSE(fs::exists(kept));
+}
+
+// A record another user planted in a shared folder, naming this user's file and a file of
+// this user's beside it as what was kept aside, is not this user's: the sweep settles
+// nothing by it, and this user's files stay as they are.
+TEST(WholeFileTogetherKilled, ARecordAnotherUserPlantedIsNotSettled) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder folder("planted");
+  ::chmod(folder.Native().c_str(), 01777);
+  const std::string entries = folder.Native("entries.xml");
+  const std::string kept = DeadRunsName(entries, ".part");
+  const std::string record = DeadRunsName(entries, ".part.together");
+  ASSERT_FALSE(kept.empty() || record.empty());
+  Put(entries, "mine");
+  Put(kept, "also mine");
+  // Honoured, it would put "also mine" at entries.xml: the first file placed, the last not.
+  struct stat file {};
+  struct stat place {};
+  ASSERT_EQ(::stat(entries.c_str(), &file), 0);
+  ASSERT_EQ(::stat(folder.Native().c_str(), &place), 0);
+  const std::string here =
+      ". " + std::to_string(place.st_dev) + " " + std::to_string(place.st_ino) + " ";
+  const std::string text = "parlora-together 1\n2\n" + here + "entries.xml " +
+                           fs::path(kept).filename().string() + " " + std::to_string(file.st_dev) +
+                           " " + std::to_string(file.st_ino) + " 1\n" + here + "links.xml " +
+                           fs::path(record).filename().string() + ".x 1 1 0\n";
+  ASSERT_EQ(testsupport::AsOtherUser([&] {
+              std::ofstream(record) << text;
+              return 0;
+            }),
+            0);
+  win::RemoveStaleScratchFiles(folder.Native());
+  EXPECT_EQ(Read(entries), "mine");
+  EXPECT_TRUE(fs::exists(record));
 }
 
 // Two files reaching one target are refused before anything changes: the second would
