@@ -265,8 +265,10 @@ void TogetherRecord::Done() { Remove(); }
 
 void TogetherRecord::Remove() {
   if (m_fd < 0) return;
+  // Not synced: a record whose removal a power cut undoes is settled as it would be now
+  // (every file placed: they stand; none: nothing to put back), and each file's own folder
+  // is synced as it settles.
   m_folder->RemoveMade(m_name, m_fd);
-  m_folder->Sync();
   ::close(m_fd);
   m_fd = -1;
   m_name.clear();
