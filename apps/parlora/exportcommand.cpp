@@ -34,6 +34,7 @@
 #include "editing/entrydamage.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/files/sametarget.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "shell/export/exportexports.h"
@@ -86,7 +87,8 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     ui.ExpectFileDialog(ArgumentToWindows1252(output.ScratchPath()));
     if (dic) ui.ExpectMessageBox(IDOK);  // how to use it in a word processor
     // Nobody is asked: a box the export meets (a file it cannot write) is answered and said.
-    const LineEndingResponder responder(&context.err);
+    LineEndingResponder responder(&context.err);
+    responder.ShowAs(ArgumentToWindows1252(output.ScratchPath()), ArgumentToWindows1252(path));
     ScopedProgressBar bar("entries");
     const CtrlCStopsRun interrupts;
     // The XML export's work is the entry writer's: each entry it builds is one step.
@@ -160,8 +162,9 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
   if (!out) throw UsageError("export: --out FILE is needed");
   const std::optional<std::string> links = invocation.Value("--links");
   if (links && dialect != Dialect::Tei) throw UsageError("export: --links goes with --dialect tei");
-  // One file cannot take both: each stream would overwrite the other's text.
-  if (links && SamePath(*links, *out))
+  // One file cannot take both: each stream would overwrite the other's text. Two spellings
+  // of one file (a link to it, "./", "..", a second name) are told by what the walks reach.
+  if (links && (SamePath(*links, *out) || win::SameTarget(*links, *out)))
     throw UsageError("export: --out and --links name the same file");
   const std::vector<std::string> words = HeadwordArguments(invocation.words);
   const CString linkTarget(ArgumentToWindows1252(NameOf(*out)));

@@ -105,4 +105,12 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return out + std::string(name);
 }
 
+std::string LogNameFor(std::string_view dictionary) {
+  const std::size_t slash = dictionary.find_last_of('/');
+  const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = dictionary.find_last_of('.');
+  const bool cut = dot != std::string_view::npos && dot > start;
+  return std::string(dictionary.substr(0, cut ? dot : dictionary.size())) + ".prt";
+}
+
 }  // namespace parlora

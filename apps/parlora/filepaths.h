@@ -40,5 +40,9 @@ std::string FolderOf(std::string_view path);
 std::string NameOf(std::string_view path);
 // folder + "/" + name.
 std::string JoinPath(std::string_view folder, std::string_view name);
+// The import's log for a dictionary file: in its folder, its own name up to the name's last
+// "." (the whole name when it has none) and ".prt"; a dot in a folder's name is no
+// extension.
+std::string LogNameFor(std::string_view dictionary);
 
 }  // namespace parlora

@@ -317,7 +317,13 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     throw CommandError("--dict \"" + *dict +
                        "\" is a dictionary parlora has open (yours or the demo); import into a "
                        "new file and merge it into yours with --run --merge; nothing was imported");
-  if (const std::optional<std::string> problem = ImportTargetProblem(dict, protocol))
+  // The log's default is named here, from the dictionary file's own name: the dialog's own
+  // would cut the path at its last dot, a folder's included.
+  const std::optional<std::string> log =
+      protocol
+          ? protocol
+          : (dict && !dict->empty() ? std::optional<std::string>(LogNameFor(*dict)) : std::nullopt);
+  if (const std::optional<std::string> problem = ImportTargetProblem(dict, log))
     throw CommandError(*problem);
   // A D that Create makes and that gets no entry is said to stay empty.
   const bool dictIsNew = dict && !dict->empty() && !FileExists(*dict);
@@ -392,7 +398,11 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       }
       if (areaFailure.Any()) return void(p.Click(IDCANCEL));
     }
-    if (protocol) p.Type(kProtocolEdit, ArgumentToWindows1252(*protocol));
+    if (protocol)
+      p.Type(kProtocolEdit, ArgumentToWindows1252(*protocol));
+    else if (dict && !dict->empty())
+      p.Type(kProtocolEdit,
+             ArgumentToWindows1252(LogNameFor(targetPath.empty() ? *dict : targetPath)));
     if (separator && *separator == "tab")
       p.ChooseIndex(kSeparatorCombo, 0);
     else if (separator)

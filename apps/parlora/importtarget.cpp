@@ -5,16 +5,32 @@
 #include <cstring>
 
 #include "apps/parlora/dictionaryprobe.h"
+#include "apps/parlora/engineresult.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/refusalcause.h"
+#include "platform/files/heldfolder.h"
+#include "platform/hostlibs/lexstore/lexplace.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace parlora {
 namespace {
+
+// Why the engine would refuse to make a dictionary where path names one, judged as its
+// Create judges the place (a folder another user could put files in, a link on the way
+// another user controls), in the words it gives for an existing file; nullopt when not.
+std::optional<std::string> PlaceRefused(const std::string& path) {
+  const win::HeldFolder folder(path);
+  if (lexstore::JudgeWalk(folder, path) == LEX_E_PLACE ||
+      (folder.IsOpen() && lexstore::JudgeFolder(folder, path) == LEX_E_PLACE))
+    return EngineResultWords(LEX_E_PLACE);
+  return std::nullopt;
+}
 
 // Why no file can be made where path names one; nullopt when one can (a file of this run
 // is made there and removed again).
 std::optional<std::string> CannotMake(const std::string& path) {
   if (FolderExists(path)) return std::string(std::strerror(EISDIR));
+  if (std::optional<std::string> refused = PlaceRefused(path)) return refused;
   if (const int error = NameRefusal(path)) return RefusalCause(error);
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "apps/parlora/outputfile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -12,6 +13,9 @@
 
 namespace parlora {
 namespace {
+
+// What a failed append's folder is tried with: more than one block of any file system.
+constexpr std::size_t kRoomTried = 1 << 16;
 
 std::string CannotWrite(const std::string& target, const win::WholeFile& file) {
   const int error = file.Error();
@@ -76,7 +80,18 @@ std::string CannotAppend(const std::string& path) {
   options.append = true;
   const win::WholeFile probe(path, options);  // never committed: its scratch goes with it
   std::string text = "cannot append to \"" + path + "\"";
-  if (!probe.IsOpen()) text += ": " + RefusalCause(probe.Error());
+  if (!probe.IsOpen()) return text + ": " + RefusalCause(probe.Error());
+  // The file takes appends: it was the write that failed. Its folder's room is tried with
+  // a file of this run's own, nameless and gone once closed (a full disk, a quota).
+  if (std::FILE* room = win::OpenUnnamedScratchBeside(path, ".part")) {
+    const std::string bytes(kRoomTried, '\0');
+    errno = 0;
+    const bool fits =
+        std::fwrite(bytes.data(), 1, bytes.size(), room) == bytes.size() && std::fflush(room) == 0;
+    const int error = errno;
+    std::fclose(room);
+    if (!fits && error != 0) text += ": " + RefusalCause(error);
+  }
   return text;
 }
 

@@ -51,8 +51,9 @@ class OutputStream {
 // Throws CommandError naming the file when it cannot be written.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
-// Why the library's append to path (the file replaced whole with its own bytes first) was
-// refused, judged again as the append judges it: the message for the person.
+// Why the library's append to path was refused, judged again as the append judges it, and
+// where the file takes appends, whether its folder has room for a write (a full disk): the
+// message for the person.
 std::string CannotAppend(const std::string& path);
 
 }  // namespace parlora

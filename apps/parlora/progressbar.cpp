@@ -135,8 +135,18 @@ void LineEndingResponder::PlayDialog(UINT templateId, DialogPlayer& player) {
   }
 }
 
-int LineEndingResponder::AnswerMessageBox(const MessageBoxRecord& box) {
+std::string LineEndingResponder::Shown(std::string text) const {
+  if (m_internal.empty()) return text;
+  for (std::size_t at = text.find(m_internal); at != std::string::npos;
+       at = text.find(m_internal, at + m_shown.size()))
+    text.replace(at, m_internal.size(), m_shown);
+  return text;
+}
+
+int LineEndingResponder::AnswerMessageBox(const MessageBoxRecord& asked) {
   EndCurrentProgressLine();
+  MessageBoxRecord box = asked;
+  box.text = Shown(box.text);
   if (m_boxesTo != nullptr) {
     m_errorBox = m_errorBox || (box.type & 0xF0) == MB_ICONSTOP;
     *m_boxesTo << "parlora: " << ForTerminal(box.text) << " (answered unattended)\n";

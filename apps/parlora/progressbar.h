@@ -110,10 +110,20 @@ class LineEndingResponder : public UiResponder {
   UiResponder* Wrapped() const { return m_wrapped; }
   // Whether a box it answered was an error box.
   bool MetErrorBox() const { return m_errorBox; }
+  // A box naming `internal` (a scratch the dialog writes, as the dialog was given it) names
+  // `shown` (the person's file) instead: the scratch's name means nothing to the person.
+  void ShowAs(std::string internal, std::string shown) {
+    m_internal = std::move(internal);
+    m_shown = std::move(shown);
+  }
 
  private:
+  std::string Shown(std::string text) const;
+
   UiResponder* m_wrapped;
   std::ostream* m_boxesTo;
+  std::string m_internal;
+  std::string m_shown;
   bool m_errorBox = false;
   UnattendedResponder m_nobody;
 };

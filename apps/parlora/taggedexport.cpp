@@ -146,7 +146,8 @@ struct XmlExportResult {
   int walkError = 0;
 };
 
-XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
+XmlExportResult XmlExport(CommandContext& context, const std::string& path,
+                          const std::string& shown) {
   UiDriver& ui = UiDriver::Current();
   StartExportDlg(context.session.Handle(), nullptr, nullptr, nullptr);
   CExportDlg* dialog = GetExportDlg();
@@ -163,8 +164,10 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
     options.Click(IDOK);
   });
   ui.ExpectFileDialog(ArgumentToWindows1252(path));
-  // Nobody is asked: a box the export meets (a file it cannot write) is answered and said.
-  const LineEndingResponder responder(&context.err);
+  // Nobody is asked: a box the export meets (a file it cannot write) is answered and said,
+  // naming the person's file rather than the scratch.
+  LineEndingResponder responder(&context.err);
+  responder.ShowAs(ArgumentToWindows1252(path), ArgumentToWindows1252(shown));
   // Each entry the writer builds is a step of the bar; after a Ctrl-C the rest are left.
   ScopedProgressBar bar("entries");
   const CountingEntryWriter counting(dialog->GetEntryCount());
@@ -230,7 +233,7 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
       throw CommandError("the export was cancelled; " + target + " was not written");
   };
   CTaggedListWriter writer(AreaNames(context.session.Handle()), beside);
-  XmlExportResult exported = XmlExport(context, xml.Path());
+  XmlExportResult exported = XmlExport(context, xml.Path(), target);
   checkCancelled();
   const auto cannotRead = [&xml] {
     return CommandError("cannot read the XML export \"" + xml.Path() + "\"");

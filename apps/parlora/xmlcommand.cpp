@@ -16,7 +16,9 @@
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordarguments.h"
+#include "apps/parlora/writerefusal.h"
 #include "platform/classlib/clist.h"
+#include "platform/files/wholefile.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "shell/renderexports.h"
@@ -80,7 +82,12 @@ int ToFileAsHtml(CommandContext& context, const Invocation& invocation,
   int status = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const int result = Append(context, words[i], file, true);
-    if (result == kCannotAppend) throw CommandError(CannotAppend(path));
+    if (result == kCannotAppend) {
+      // The entries appended before stay in the file: their count is said with the failure.
+      throw CommandError(CannotAppend(path) + "; the HTML of " + std::to_string(appended) + " of " +
+                         std::to_string(words.size()) +
+                         " entries was appended before, the rest was not");
+    }
     if (result == LEX_NOT_FOUND) {
       context.err << NotFoundLine(invocation.words[i], words[i]);
       status = kExitFailure;
@@ -98,21 +105,34 @@ int ToFileAsHtml(CommandContext& context, const Invocation& invocation,
   return status;
 }
 
-// The entry XML of all the words in one call: the library splits the words at ";".
+// The entry XML of all the words, built in one call and appended by parlora itself through
+// the whole-file writer, so that a failure (a full disk too) is said with its cause. A build
+// that finds none of the words adds nothing, but the file is still made, as the library's
+// own append makes it.
 int ToFileAsXml(CommandContext& context, const std::vector<std::string>& words,
                 const std::string& path) {
-  std::string joined;
+  CStringList list;
   for (const std::string& word : words) {
     if (word.find(';') != std::string::npos)
       throw UsageError("xml: a word with \";\" cannot go to a file (the library splits at it)");
-    joined += (joined.empty() ? "" : ";") + word;
+    list.AddTail(CString(word));
   }
-  const int result = Append(context, joined, ArgumentToWindows1252(path), false);
-  if (result == kCannotAppend) throw CommandError(CannotAppend(path));
-  if (result != 0)
-    throw CommandError("the library made no entry XML (result " + std::to_string(result) + ")");
+  // Text appended to a dictionary's file would leave it unreadable.
+  if (LexIsDictionaryTarget(context.session.Handle(), path.c_str()) != 0)
+    throw CommandError("cannot append to \"" + path +
+                       "\": it is a dictionary's file, which the text would make unreadable");
+  CString xml;
   CStringList* unknown = nullptr;
-  XMLGetUnknownWords(&unknown);
+  if (MakeXMLDictionaryEntry(context.session.Handle(), context.session.Value(), &list, xml,
+                             &unknown) != 0)
+    throw CommandError("the library made no entry XML");
+  win::WholeFile::Options options;
+  options.append = true;
+  win::WholeFile file(path, options);
+  const std::string text = xml.IsEmpty() ? std::string() : xml.str() + "\n";
+  if (!file.IsOpen() || !file.Write(text) || !file.Commit())
+    throw CommandError("cannot append to \"" + path + "\"" +
+                       WhyNotWritten(file.Error(), file.Refused()) + "; nothing was appended");
   const int missing = ReportUnknown(context.err, unknown) + ReportFailed(context);
   if (missing < static_cast<int>(words.size()))
     context.out << "Appended the entry XML to " << path << "\n";

@@ -1,5 +1,6 @@
 #include "platform/files/heldfolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/statfs.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -427,11 +429,39 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether this process holds the file open for writing: a file it placed itself (one of
+// files committed together, not yet settled) or is writing still. Read from the process's
+// own descriptors, only when a file other than the one judged stands at a name.
+bool WrittenByThisProcess(const struct stat& status) {
+  DIR* listing = ::opendir("/proc/self/fd");
+  if (listing == nullptr) return false;
+  const int own = ::dirfd(listing);
+  bool found = false;
+  while (const dirent* entry = ::readdir(listing)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || fd == own || fd < 0 || fd > INT_MAX) continue;
+    const int flags = ::fcntl(static_cast<int>(fd), F_GETFL);
+    if (flags < 0 || (flags & O_PATH) != 0 || (flags & O_ACCMODE) == O_RDONLY) continue;
+    struct stat held {};
+    if (::fstat(static_cast<int>(fd), &held) == 0 && held.st_dev == status.st_dev &&
+        held.st_ino == status.st_ino) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return found;
+}
+
 // A file another writer of this user put at the name meanwhile: its regular file under one
-// name (a second name may be someone else's doing). The last writer's file wins, as a write
-// by name would; anything else is someone else's, and stays.
+// name (a second name may be someone else's doing), not one this process placed or writes
+// (two writers of one process reaching one file by two names would otherwise keep only the
+// last one's bytes). The last writer's file wins, as a write by name would; anything else
+// is someone else's, and stays.
 bool OwnWritersFile(const struct stat& status) {
-  return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1;
+  return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1 &&
+         !WrittenByThisProcess(status);
 }
 
 }  // namespace

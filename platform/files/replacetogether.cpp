@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/scratchname.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/win/volumes.h"
 
@@ -61,12 +62,9 @@ bool TReplaceTogether::Put(const WideString& Staged, const WideString& Target) {
     return true;
   }
   if (!NotSupported(errno)) return false;
-  const WideString aside = Target + u".old.~" + Utf8ToWide(std::to_string(::getpid())) + u".tmp";
-  const std::string asideNative = win::NativeFileName(aside);
-  if (asideNative.empty()) {
-    errno = EINVAL;
-    return false;
-  }
+  // Named as every scratch, so that after a kill the sweep finds it and puts it back.
+  const std::string asideNative = win::ScratchNameBeside(to, win::kScratchAsideSuffix);
+  const WideString aside = Utf8ToWide(asideNative);
   if (::rename(to.c_str(), asideNative.c_str()) != 0) return false;
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const int error = errno;

@@ -5,7 +5,8 @@
 // Each Put renames a staged file over its target in one step and keeps what it replaced
 // under a scratch name: where the file system can swap two names, under the staged file's
 // own name (the swap leaves no moment without the target); elsewhere the replaced file is
-// first moved aside under "<target>.old.~<pid>.tmp". Commit lets the replaced files go;
+// first moved aside under a scratch name ending ".old" (scratchname.h), which the sweep puts
+// back after a kill where the target is missing. Commit lets the replaced files go;
 // PutBack, or the destructor when neither was called, puts every target back, last first.
 
 #include <cstddef>

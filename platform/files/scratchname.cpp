@@ -15,14 +15,18 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
+#include <vector>
 
+#include "platform/files/togetherrecord.h"
 #include "platform/win/processtree.h"
 
 namespace win {
 namespace {
 
 constexpr std::string_view kPrefix = ".parlora-scratch.";
+constexpr std::string_view kAsideSuffix = kScratchAsideSuffix;
 constexpr std::size_t kLongestName = NAME_MAX;
 constexpr std::size_t kHashDigits = 8;
 // host, boot, pid, start, random: the longest tag, its separators included.
@@ -128,13 +132,37 @@ bool MakerGone(const Tag& tag, const struct stat& status, const std::string& boo
   return !start.empty() && start != tag.start;
 }
 
+// A file moved aside for its name ("<kept name>.old") that a kill left there while the name
+// is free: it goes back, as its maker would have put it back. True when it stays (back at
+// its name, or not known to be whole: a name cut to fit is not guessed at).
+bool PutBackAside(int folder, const std::string& scratch) {
+  const std::optional<std::string_view> kept = KeptPart(scratch);
+  if (!kept || kept->size() <= kAsideSuffix.size() ||
+      kept->substr(kept->size() - kAsideSuffix.size()) != kAsideSuffix)
+    return false;
+  const std::string name(kept->substr(0, kept->size() - kAsideSuffix.size()));
+  const std::size_t whole =
+      kLongestName - (kPrefix.size() + kLongestTag + 1 + kAsideSuffix.size() + kScratchNameRoom);
+  if (name.size() >= whole) return true;
+  if (name == "." || name == "..") return false;
+  struct stat status {};
+  if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return false;
+  if (errno != ENOENT) return true;
+  if (::renameat2(folder, scratch.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  return errno != EEXIST;
+}
+
 }  // namespace
 
 std::string ScratchNameBeside(std::string_view path, std::string_view suffix) {
   const std::size_t slash = path.find_last_of('/');
   const std::string_view folder =
       slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  // A scratch beside a scratch (a writer given a scratch's name makes its own) keeps the
+  // file's name once: one tag, one shape, whoever made which.
+  if (const std::optional<std::string_view> kept = KeptPart(name)) name = *kept;
   std::random_device random;
   std::string start = StartOf(::getpid());
   if (start.empty()) start = "0";  // no /proc: the number alone tells the maker
@@ -160,6 +188,14 @@ bool IsScratchName(std::string_view name) {
   return ParseTag(name, tag);
 }
 
+std::optional<std::string_view> KeptPart(std::string_view name) {
+  Tag tag;
+  if (!ParseTag(name, tag)) return std::nullopt;
+  const std::size_t dot = name.find('.', kPrefix.size());
+  if (dot == std::string_view::npos) return std::string_view();
+  return name.substr(dot + 1);
+}
+
 int RemoveStaleScratchFiles(std::string_view folder) {
   const std::string path = folder.empty() ? std::string(".") : std::string(folder);
   DIR* listing = ::opendir(path.c_str());
@@ -170,7 +206,9 @@ int RemoveStaleScratchFiles(std::string_view folder) {
   std::optional<std::string> host;
   std::optional<std::string> boot;
   const uid_t user = ::geteuid();
-  int removed = 0;
+  // The stale scratch files, and the records of changes a dead run left unfinished.
+  std::vector<std::string> stale;
+  std::vector<std::string> records;
   while (const dirent* entry = ::readdir(listing)) {
     Tag tag;
     if (!ParseTag(entry->d_name, tag)) continue;
@@ -182,7 +220,18 @@ int RemoveStaleScratchFiles(std::string_view folder) {
       continue;
     if (!boot) boot = BootKey();
     if (!MakerGone(tag, status, *boot)) continue;
-    if (::unlinkat(at, entry->d_name, 0) == 0) ++removed;
+    (IsTogetherRecordName(entry->d_name) ? records : stale).emplace_back(entry->d_name);
+  }
+  // A record is settled first: what it kept aside may be a person's earlier file, which the
+  // sweep must not take for a dead run's scratch. One that stays keeps what it lists.
+  std::set<std::string> kept;
+  for (const std::string& record : records) kept.merge(SettleTogetherRecord(at, record));
+  int removed = 0;
+  if (kept.count("*") == 0) {
+    for (const std::string& name : stale) {
+      if (kept.count(name) != 0 || PutBackAside(at, name)) continue;
+      if (::unlinkat(at, name.c_str(), 0) == 0) ++removed;
+    }
   }
   ::closedir(listing);
   return removed;

@@ -19,7 +19,11 @@
 // - its maker is gone: made in this boot by a process that no longer runs (or whose
 //   number now belongs to a process started later), or made in an earlier boot and not
 //   changed since this one began.
+// Two kinds are not removed blindly: a record of files committed together is settled
+// first (togetherrecord.h), and a file moved aside for its name (suffix ".old") goes back
+// to that name where it is free. A scratch made beside a scratch names the file once.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +35,13 @@ std::string ScratchNameBeside(std::string_view path, std::string_view suffix);
 
 // Whether a file name (without its folder) is shaped as ScratchNameBeside makes them.
 bool IsScratchName(std::string_view name);
+// What follows a scratch name's tag: the kept part of the file's name and the suffix; none
+// when name is no scratch name.
+std::optional<std::string_view> KeptPart(std::string_view name);
+
+// The suffix of a file moved aside for its name until a new one is in place (a file system
+// without an exchanging rename): a stale one goes back to its name where that is free.
+inline constexpr std::string_view kScratchAsideSuffix = ".old";
 
 // Removes the stale scratch files of folder ("" for the current one), as said above;
 // answers how many went.

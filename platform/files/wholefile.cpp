@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/files/foldercontrol.h"
+#include "platform/files/togetherrecord.h"
 
 namespace win {
 namespace {
@@ -427,6 +429,33 @@ bool CommitTogether(std::initializer_list<WholeFile*> files) {
   // those placed before it, last first.
   for (WholeFile* file : files)
     if (!file->Prepare()) return false;
+  // Two files reaching one target would leave only the last one's bytes there.
+  for (auto one = files.begin(); one != files.end(); ++one) {
+    for (auto other = one + 1; other != files.end(); ++other) {
+      if ((*one)->m_replacement && (*other)->m_replacement &&
+          SameFile((*one)->m_folder->Status(), (*other)->m_folder->Status()) &&
+          (*one)->m_folder->Name() == (*other)->m_folder->Name()) {
+        for (WholeFile* file : files) file->Discard();
+        return (*other)->Fail(EEXIST);
+      }
+    }
+  }
+  // What a kill between the renames leaves is told by a record, for the next run to settle
+  // (togetherrecord.h); a single rename needs none.
+  std::vector<TogetherFile> renamed;
+  for (WholeFile* file : files) {
+    if (file->m_replacement)
+      renamed.push_back({file->m_folder.get(), file->m_folder->Name(),
+                         file->m_replacement->ScratchName(), file->m_replacement->Replaces()});
+  }
+  std::optional<TogetherRecord> record;
+  if (renamed.size() > 1) {
+    record.emplace(renamed);
+    if (const int error = record->Error(); error != 0) {
+      for (WholeFile* file : files) file->Discard();
+      return files.begin()[0]->Fail(error);
+    }
+  }
   std::vector<WholeFile*> placed;
   for (WholeFile* file : files) {
     if (!file->Place()) {
@@ -436,6 +465,7 @@ bool CommitTogether(std::initializer_list<WholeFile*> files) {
     }
     placed.push_back(file);
   }
+  if (record) record->Done();
   for (WholeFile* file : files) file->Settle();
   return true;
 }

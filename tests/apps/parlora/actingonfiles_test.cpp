@@ -269,9 +269,9 @@ Expectation Expected(std::string move, const std::string& operation) {
     return {false, "may be written by other users (a shared folder such as /tmp)"};
   if (operation == "options" && move == "a pipe planted")
     return {false, "it is no plain file (a pipe"};
-  // The writers of whole files name the very cause they judged.
-  const bool whole =
-      operation == "look --html" || operation.rfind("export", 0) == 0 || operation == "options";
+  // The writers of whole files (and the entry XML's append) name the very cause they judged.
+  const bool whole = operation == "look --html" || operation.rfind("export", 0) == 0 ||
+                     operation == "options" || operation == "xml --out";
   // The options are read before they are written: a link on the way is refused there.
   if (operation == "options" && onTheWay)
     return {false, "another user controls it, or a link or folder on its way"};

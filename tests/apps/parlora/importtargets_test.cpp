@@ -191,4 +191,60 @@ TEST(ParloraImportTargets, WhatTheUserMayNotWriteIsNamedWithTheReason) {
   EXPECT_TRUE(fs::is_empty(own + "/closed"));
 }
 
+// The log's default name is the dictionary file's own name with ".prt", in its folder: a dot
+// in a folder's name is no extension (a pair whose dictionary files have none, such as
+// German-Spanish), and a person's file beside that folder stays.
+TEST(ParloraImportTargets, TheDefaultLogIsNamedAfterTheDictionaryFileInItsFolder) {
+  const struct {
+    const char* pair;
+    const char* dict;
+    const char* log;
+    const char* untouched;  // a person's file a cut at the wrong dot would replace
+  } cases[] = {
+      {"de-es", "work.v2/fr", "work.v2/fr.prt", "work.prt"},
+      {"de-es", "./a.b/c.d/e", "a.b/c.d/e.prt", "a.b/c.prt"},
+      {"de-es", "work.v2/fr.x", "work.v2/fr.prt", "work.prt"},
+      {"de-en", "work.v2/fr", "work.v2/fr.prt", "work.prt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pair) + " " + c.dict);
+    const ParloraRunner parlora;
+    std::filesystem::create_directories(parlora.Path("work.v2"));
+    std::filesystem::create_directories(parlora.Path("a.b/c.d"));
+    std::filesystem::create_directories(parlora.Path("own"));
+    std::ofstream(parlora.Path("list.txt")) << "Haus@@@house@@@n\n";
+    std::ofstream(parlora.Path(c.untouched)) << "the person's own\n";
+    const RunResult run =
+        parlora.RunDefault({"--pair", c.pair, "--user-dict", parlora.Path("own/user.lxd"), "import",
+                            "list.txt", "--dict", c.dict, "--run"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(parloratest::ReadFile(parlora.Path(c.untouched)), "the person's own\n");
+    EXPECT_TRUE(std::filesystem::exists(parlora.Path(c.log))) << run.out << run.err;
+  }
+}
+
+// A new dictionary in a folder others may write (a shared one such as /tmp) is refused before
+// the dialog with the place's cause, as an existing one there is: the dialog's Create would
+// say only that it failed, and the run that no line was read.
+TEST(ParloraImportTargets, ANewDictionaryInASharedFolderIsRefusedWithThePlacesCause) {
+  const ParloraRunner parlora;
+  std::filesystem::create_directories(parlora.Path("shared"));
+  std::filesystem::permissions(parlora.Path("shared"), std::filesystem::perms::all |
+                                                           std::filesystem::perms::sticky_bit);
+  std::ofstream(parlora.Path("list.txt")) << "Haus@@@house@@@n\n";
+  for (const char* dict : {"shared/new.de", "shared/new"}) {
+    SCOPED_TRACE(dict);
+    const RunResult run = parlora.Run({"import", "list.txt", "--dict", dict, "--run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("parlora: cannot make the dictionary \"" + std::string(dict) +
+                           "\": the folder"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("may be written by other users"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("no line was read"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Error creating dictionary"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::is_empty(parlora.Path("shared")));
+  }
+}
+
 }  // namespace

@@ -195,3 +195,45 @@ TEST(ScratchName, TheSweepOfTheCurrentFolderAndOfAMissingOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scratch made beside a scratch names the file once: one tag, the file's own name, the
+// suffixes after it (never ".parlora-scratch.….parlora-scratch.…").
+TEST(ScratchName, AScratchBesideAScratchNamesTheFileOnce) {
+  const std::string first = win::ScratchNameBeside("/some/folder/x.xml", ".part");
+  const std::string second = win::ScratchNameBeside(first, ".part");
+  EXPECT_EQ(second.find(".parlora-scratch.", second.find(".parlora-scratch.") + 1),
+            std::string::npos)
+      << second;
+  EXPECT_TRUE(second.size() > 16 && second.compare(second.size() - 16, 16, ".x.xml.part.part") == 0)
+      << second;
+  EXPECT_EQ(win::KeptPart(NameOf(second)), std::optional<std::string_view>("x.xml.part.part"));
+  EXPECT_EQ(win::KeptPart("x.xml"), std::nullopt);
+}
+
+// A file moved aside for its name (the kill came before the new one took the name) goes
+// back where the name is free; where the name holds a file (the new one came), it goes as a
+// scratch does. A name cut to fit is not guessed at: that one stays.
+TEST(ScratchName, TheSweepPutsAFileMovedAsideBackWhereItsNameIsFree) {
+  const testsupport::TempFolder folder;
+  const std::string free = ScratchOfEndedProcess(folder.Native("free.txt"), ".old");
+  const std::string taken = ScratchOfEndedProcess(folder.Native("taken.txt"), ".old");
+  const std::string longName(250, 'n');
+  const std::string cut = ScratchOfEndedProcess(folder.Native(longName), ".old");
+  ASSERT_FALSE(free.empty() || taken.empty() || cut.empty());
+  std::ofstream(free) << "the earlier file";
+  std::ofstream(taken) << "the earlier file";
+  std::ofstream(cut) << "the earlier file";
+  std::ofstream(folder.Native("taken.txt")) << "the new file";
+  EXPECT_EQ(win::RemoveStaleScratchFiles(folder.Native()), 1);
+  std::ifstream back(folder.Native("free.txt"));
+  std::string text((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "the earlier file");
+  EXPECT_FALSE(fs::exists(free));
+  EXPECT_FALSE(fs::exists(taken));
+  EXPECT_TRUE(fs::exists(cut));
+  EXPECT_FALSE(fs::exists(folder.Native(longName)));
+}
+
+}  // namespace
