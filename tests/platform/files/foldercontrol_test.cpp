@@ -20,6 +20,7 @@
 #include "platform/files/groups.h"
 #include "platform/files/heldfolder.h"
 #include "platform/win/filetimes.h"
+#include "tests/support/acl_bytes.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -149,29 +150,12 @@ TEST(FolderControl, ALinkInAFolderOfAGroupSharedWithOthersIsNotFollowed) {
             EPERM);
 }
 
-// An access ACL as the attribute holds it: entries of (tag, permission bits, id).
-struct AclEntry {
-  unsigned tag;
-  unsigned perm;
-  std::uint32_t id;
-};
-constexpr unsigned kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10,
-                   kOther = 0x20;
-constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-
-std::string AclBytes(const std::vector<AclEntry>& entries, std::uint32_t version = 2) {
-  std::string bytes;
-  const auto put = [&](std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  put(version, 4);
-  for (const AclEntry& entry : entries) {
-    put(entry.tag, 2);
-    put(entry.perm, 2);
-    put(entry.id, 4);
-  }
-  return bytes;
-}
+using testsupport::AclBytes;
+using testsupport::AclEntry;
+constexpr unsigned kUserObj = testsupport::kAclUserObj, kUser = testsupport::kAclUser,
+                   kGroupObj = testsupport::kAclGroupObj, kGroup = testsupport::kAclGroup,
+                   kMask = testsupport::kAclMask, kOther = testsupport::kAclOther;
+constexpr std::uint32_t kNoId = testsupport::kAclNoId;
 
 // With an extended ACL the mode's group bits are its mask: what its entries grant decides.
 TEST(FolderControl, AnExtendedAclSaysWhoElseMayWrite) {
