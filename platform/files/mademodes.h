@@ -12,11 +12,9 @@ inline constexpr mode_t kMadeFolderMode = 0755;
 inline constexpr mode_t kMadeFileMode = 0644;
 inline constexpr mode_t kMadeProgramMode = 0755;
 
-// The process's umask, read without changing it where the system tells it.
-mode_t CurrentUmask();
-
-// Gives what fd holds (a file or folder; an O_PATH descriptor too) `mode` narrowed by the
-// umask. 0 or errno.
+// Gives what fd holds (a file or folder this process just made; an O_PATH descriptor too)
+// no more than `mode`: the bits it was made with (what the umask or a default ACL left of
+// the mode asked at its making) that `mode` has too. 0 or errno.
 int SetMadeMode(int fd, mode_t mode);
 
 }  // namespace win
