@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/folderbelow.h"
+#include "platform/files/mademodes.h"
+#include "platform/files/unnamedfile.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/filetimes.h"
-#include "platform/files/folderbelow.h"
 #include "platform/win/process.h"
-#include "platform/files/unnamedfile.h"
 #include "platform/win/volumes.h"
 
 namespace {
@@ -170,8 +171,8 @@ bool ArchiveIsCurrent(const TZipArchive& Archive, win::FoldersBelow& Tree, const
     if (item.Name.empty() || item.IsFolder) continue;
     const WideString file = ItemFileName(Folder, item.Name);
     // One look at each item, in its folder held: all of them are looked at whenever the
-    // folder is current. Another user's file is never current: it is not what the archive
-    // delivered, whatever its size and date.
+    // folder is current. Another user's file, or one another user may write, is never
+    // current: it may not be what the archive delivered, whatever its size and date.
     std::string name;
     int error = 0;
     const win::HeldFolder* held = Tree.Reach(FolderNames(Folder, file, name), false, error);
@@ -231,6 +232,15 @@ bool Decompress(TZipArchive& Archive, const TZipItem& Item, TStream& Out, TExtra
   throw EOSError(error, SysErrorMessage(error));
 }
 
+// A file this update made gets its mode whatever the umask let it have, or what its folder's
+// default ACL would give it: others may read it, never write it.
+void GiveMadeMode(int Handle, TExtractHost& Host) {
+  if (const int error = win::SetMadeMode(Handle, win::kMadeFileMode); error != 0) {
+    Host.Log("Cannot set file mode (" + WideToAnsi(SysErrorMessage(error)) + ")");
+    throw EOSError(error, SysErrorMessage(error));
+  }
+}
+
 // Decompresses the item into a temporary beside its file. A damaged item logs "Error
 // extracting %s", keeps nothing, and either raises its EZipError or returns false; every
 // other failure raises as ExtractItem does.
@@ -252,6 +262,7 @@ bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& Fil
   }
   // Ours from here on: whatever stood under the name before is not, and stays.
   auto temporary = std::make_unique<TemporaryFile>(held);
+  GiveMadeMode(out->Handle(), Host);
   // A damaged item's temporary goes with the object; the target stays as it was.
   if (!Decompress(Archive, Item, *out, Host, IfDamaged)) return false;
   // The file written is the file dated.
@@ -306,6 +317,7 @@ Unnamed ExtractUnnamed(TZipArchive& Archive, const TZipItem& Item, const WideStr
                        const ItemPlace& Place, TExtractHost& Host) {
   win::UnnamedFile unnamed(Place.Held(u""));
   if (!unnamed.Opened()) return Unnamed::NotPossible;
+  GiveMadeMode(unnamed.Handle(), Host);
   THandleStream out(unnamed.Handle());
   if (!Decompress(Archive, Item, out, Host, Damaged::Skip)) return Unnamed::Damaged;
   if (!unnamed.SetModifiedTime(Item.TimeStamp)) DateNotSet(Host);

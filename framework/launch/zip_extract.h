@@ -18,14 +18,16 @@
 // below it), refuses the item; every folder is held once from then on, for all the items
 // it takes, so what another process renames meanwhile never leads a look or a write
 // elsewhere. Another user's name at a target in a shared (sticky) folder is left, and the
-// update refused; another user's file there is never current.
+// update refused; another user's file there, or one another user may write (by its mode or
+// an ACL), is never current. What an update makes is made with explicit modes (folders
+// 0755, files 0644: platform/files/mademodes.h), which the umask may narrow, never widen.
 
 #include <functional>
 #include <map>
 
 #include "framework/launch/zip_archive.h"
-#include "platform/rtl/types.h"
 #include "platform/files/replacetogether.h"
+#include "platform/rtl/types.h"
 
 namespace win {
 class FoldersBelow;

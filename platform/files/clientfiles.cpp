@@ -7,6 +7,8 @@
 #include <cerrno>
 
 #include "platform/files/clientpath.h"
+#include "platform/files/clientrefusal.h"
+#include "platform/files/foldercontrol.h"
 #include "platform/win/foldertree.h"
 
 namespace win {
@@ -50,6 +52,14 @@ bool ClientMayRemove(int folder, UserId owner, UserId trusted) {
   if (StrangersEntryInSticky(holder, owner, trusted)) return false;
   if (trusted == 0 || (holder.st_mode & S_ISVTX) == 0) return true;
   return owner == trusted || holder.st_uid == trusted;
+}
+
+// Whether an entry owned by `owner` is a stranger's own in a sticky folder: the client may
+// neither take its name (a create) nor write into it (an open for writing), so that what
+// the server writes for the client never lands in a file a stranger keeps and reads.
+bool StrangersNameIn(int folder, UserId owner, UserId trusted) {
+  struct stat holder {};
+  return ::fstat(folder, &holder) != 0 || StrangersEntryInSticky(holder, owner, trusted);
 }
 
 // A file, a folder (refused later, with its own error) or a pipe or device that is the
@@ -208,8 +218,11 @@ ClientFile OpenClientFile(std::u16string_view path, int access, UserId trusted) 
   struct stat st {};
   if (OwnedFile entry(
           ::openat(placed.folder.Get(), placed.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-      entry.Valid() && ::fstat(entry.Get(), &st) == 0 && !OpenableKind(st, trusted))
-    return Failed(EACCES, ClientRefusal::NotAFile);
+      entry.Valid() && ::fstat(entry.Get(), &st) == 0) {
+    if (!OpenableKind(st, trusted)) return Failed(EACCES, ClientRefusal::NotAFile);
+    if (writes && StrangersNameIn(placed.folder.Get(), st.st_uid, trusted))
+      return Failed(EACCES, ClientRefusal::StrangersName);
+  }
   // O_NOFOLLOW: a link swapped in after the walk looked is not followed either. Opened
   // without waiting, so a pipe or device swapped in meanwhile never holds the server; what
   // was opened is judged again below.
@@ -221,6 +234,9 @@ ClientFile OpenClientFile(std::u16string_view path, int access, UserId trusted) 
   if (::fstat(opened.file.Get(), &st) != 0) return Failed(errno);
   if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
   if (!OpenableKind(st, trusted)) return Failed(EACCES, ClientRefusal::NotAFile);
+  // Judged again on what was opened: the name may have been handed over meanwhile.
+  if (writes && StrangersNameIn(placed.folder.Get(), st.st_uid, trusted))
+    return Failed(EACCES, ClientRefusal::StrangersName);
   // A pipe or device stays non-blocking: a read finds what is there or nothing.
   if (!S_ISREG(st.st_mode)) return opened;
   // A second name may be another user's doing: the server writes such a file only when it

@@ -269,10 +269,6 @@ PlacedName PlaceIn(std::u16string_view path, UserId trusted, bool followLink) {
 
 }  // namespace
 
-bool TrustedLink(UserId owner, const struct stat& folder, UserId trusted) {
-  return !IsStranger(owner, trusted) && !StrangerControls(folder, trusted);
-}
-
 bool TrustedLink(UserId owner, int folderFd, const struct stat& folder, UserId trusted) {
   return !IsStranger(owner, trusted) && !StrangerControls(folderFd, folder, trusted);
 }

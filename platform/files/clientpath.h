@@ -56,9 +56,7 @@ PlacedName PlaceName(std::u16string_view path, UserId trusted);
 PlacedName PlaceTarget(std::u16string_view path, UserId trusted);
 
 // Whether a link owned by `owner` inside `folder` (its fstat) may be followed: neither the
-// link nor the folder is a stranger's (foldercontrol.h). The form given the folder's
-// descriptor reads its extended ACL too.
-bool TrustedLink(UserId owner, const struct stat& folder, UserId trusted);
+// link nor the folder is a stranger's (foldercontrol.h), its ACLs read too.
 bool TrustedLink(UserId owner, int folderFd, const struct stat& folder, UserId trusted);
 
 // The folder the whole path names, a trusted link at its end followed. With `create`,

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/files/foldercontrol.h"
+#include "platform/files/mademodes.h"
 
 namespace win {
 namespace {
@@ -98,6 +99,15 @@ std::unique_ptr<HeldFolder> FollowLinkByTheRules(const HeldFolder& folder, std::
   return reached;
 }
 
+// Gives a folder this object made its mode. 0 or errno.
+int GiveMadeMode(const HeldFolder& folder) { return SetMadeMode(folder.Fd(), kMadeFolderMode); }
+
+// Whether a stranger controls the folder, as it is now.
+bool StrangerControlsNow(const HeldFolder& folder) {
+  struct stat status {};
+  return ::fstat(folder.Fd(), &status) != 0 || StrangerControls(folder.Fd(), status, ::geteuid());
+}
+
 }  // namespace
 
 FoldersBelow::FoldersBelow(std::string_view base, bool makeBase) {
@@ -163,7 +173,7 @@ int FoldersBelow::MakeBase(const std::string& path) {
   for (std::size_t i = standing; i < names.size(); ++i) {
     const HeldFolder& above = *found;
     if (names[i] == "..") return ENOENT;
-    const int made = above.MakeFolder(names[i], 0777);
+    const int made = above.MakeFolder(names[i], kMadeFolderMode);
     if (made != 0 && made != EEXIST) return made;
     auto next = std::make_unique<HeldFolder>(above.Below(names[i]));
     if (!next->IsOpen()) {
@@ -171,9 +181,11 @@ int FoldersBelow::MakeBase(const std::string& path) {
         return Refuse(WalkRefusalText(next->Refused().cause), next->Refused().where);
       return next->Error();
     }
-    if (made == 0)
+    if (made == 0) {
       made_.push_back({&above, names[i], next->Status().st_dev, next->Status().st_ino, {}});
-    else if (StrangerControls(next->Fd(), next->Status(), ::geteuid()))
+      if (const int error = GiveMadeMode(*next); error != 0) return error;
+    }
+    if (StrangerControlsNow(*next))
       return Refuse(kStrangersFolderText, RefusedPath(next->Fd(), "."));
     above_.push_back(std::move(found));
     found = std::move(next);
@@ -201,7 +213,7 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
     HeldFolder next = at->Below(name);
     bool made = false;
     if (next.Error() == ENOENT && make) {
-      const int refused = at->MakeFolder(name, 0777);
+      const int refused = at->MakeFolder(name, kMadeFolderMode);
       if (refused != 0 && refused != EEXIST) {
         error = refused;
         return nullptr;
@@ -215,9 +227,16 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
       if (error == EPERM) Refuse(WalkRefusalText(next.Refused().cause), next.Refused().where);
       return nullptr;
     }
+    // What was made is judged as what stood, once it has its mode: the folder it was made
+    // in may have given it more (a default ACL).
     if (made) {
       made_.push_back({at, name, next.Status().st_dev, next.Status().st_ino, key});
-    } else if (StrangerControls(next.Fd(), next.Status(), ::geteuid())) {
+      if (const int refused = GiveMadeMode(next); refused != 0) {
+        error = refused;
+        return nullptr;
+      }
+    }
+    if (StrangerControlsNow(next)) {
       error = Refuse(kStrangersFolderText, RefusedPath(next.Fd(), "."));
       return nullptr;
     }
@@ -245,14 +264,17 @@ void FoldersBelow::RemoveMadeSince(std::size_t mark) {
 PlainFileLook LookAtFile(const HeldFolder& folder, std::string_view name) {
   PlainFileLook look;
   struct stat status {};
-  if (!folder.Stat(name, status)) return look;
+  Descriptor there = folder.Look(name, status);
+  if (!there) return look;
   look.exists = !S_ISDIR(status.st_mode);
   if (S_ISLNK(status.st_mode)) {
     int error = 0;
     const std::unique_ptr<HeldFolder> reached = FollowLinkByTheRules(folder, name, error);
-    if (!reached || !reached->Stat(reached->Name(), status)) return look;
+    if (!reached) return look;
+    there = reached->Look(reached->Name(), status);
+    if (!there) return look;
   }
-  look.plain = S_ISREG(status.st_mode) && !IsStranger(status.st_uid, ::geteuid());
+  look.plain = S_ISREG(status.st_mode) && !StrangerMayWriteFile(there.Get(), status, ::geteuid());
   look.seconds = status.st_mtim.tv_sec;
   look.size = status.st_size;
   return look;
@@ -273,7 +295,7 @@ Descriptor OpenOwnFile(const HeldFolder& folder, std::string_view name, int& err
     error = EISDIR;
   else if (!S_ISREG(status.st_mode))
     error = EINVAL;
-  else if (IsStranger(status.st_uid, ::geteuid()))
+  else if (StrangerMayWriteFile(file.Get(), status, ::geteuid()))
     error = EPERM;
   if (error != 0) return Descriptor();
   return file;

@@ -13,7 +13,8 @@
 // stranger controls (foldercontrol.h); one that a stranger controls refuses the base or the
 // folder (EPERM) with the folder's path in words. A missing base is made, with its missing
 // parents, in the folder found above it once that folder was judged; what this object made
-// goes again, with whatever it came to hold, unless it is kept.
+// goes again, with whatever it came to hold, unless it is kept. A folder it makes gets mode
+// 0755 narrowed by the umask (mademodes.h), and is then judged as one that stood.
 //
 //   win::FoldersBelow tree("/srv/course/", true);
 //   if (const win::HeldFolder* data = tree.Reach({"data"}, true, error)) WriteTo(*data, ...);
@@ -84,14 +85,15 @@ class FoldersBelow {
 // stranger controls, nor any folder above it; a link that leads elsewhere reaches nothing.
 struct PlainFileLook {
   bool exists = false;  // anything but a folder at the name
-  bool plain = false;   // a regular file of the caller's or root's
+  bool plain = false;   // a regular file of the caller's or root's that no stranger may write
   long long seconds = 0;
   long long size = 0;
 };
 PlainFileLook LookAtFile(const HeldFolder& folder, std::string_view name);
 
-// Opens `name` in folder for reading when it is a regular file of the caller's or root's (a
-// link followed as LookAtFile follows it); error: EPERM for a stranger's file or a link the
+// Opens `name` in folder for reading when it is a regular file of the caller's or root's
+// that no stranger may write (a link followed as LookAtFile follows it); error: EPERM for a
+// stranger's file, one a stranger may write (its mode, its group or an ACL) or a link the
 // rules refuse, EISDIR or EINVAL for anything else that is not a regular file, errno of
 // the open otherwise.
 Descriptor OpenOwnFile(const HeldFolder& folder, std::string_view name, int& error);

@@ -2,13 +2,13 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -24,11 +24,8 @@ bool Sticky(unsigned mode) { return (mode & S_ISVTX) != 0; }
 }  // namespace
 
 GroupMembers MembersOf(gid_t group, UserId trusted) {
-  const std::optional<std::vector<UserId>> members = GroupMemberIds(group);
-  if (!members) return GroupMembers::Strangers;
-  const bool strangers = std::any_of(members->begin(), members->end(),
-                                     [trusted](UserId user) { return IsStranger(user, trusted); });
-  return strangers ? GroupMembers::Strangers : GroupMembers::OnlyTrusted;
+  const std::optional<bool> others = GroupHoldsOthers(group, 0, trusted);
+  return others.value_or(true) ? GroupMembers::Strangers : GroupMembers::OnlyTrusted;
 }
 
 bool IsStranger(UserId user, UserId trusted) { return user != 0 && user != trusted; }
@@ -38,20 +35,8 @@ bool OpenToStrangers(unsigned mode, GroupMembers group) {
   return WritableByOthers(mode) || (WritableByGroup(mode) && group == GroupMembers::Strangers);
 }
 
-bool OpenToStrangers(const struct stat& folder, UserId trusted) {
-  // The group database is asked only when the group's bit is what decides.
-  if (Sticky(folder.st_mode) || WritableByOthers(folder.st_mode) ||
-      !WritableByGroup(folder.st_mode))
-    return OpenToStrangers(folder.st_mode, GroupMembers::Strangers);
-  return OpenToStrangers(folder.st_mode, MembersOf(folder.st_gid, trusted));
-}
-
 bool StrangerControls(UserId owner, unsigned mode, GroupMembers group, UserId trusted) {
   return IsStranger(owner, trusted) || OpenToStrangers(mode, group);
-}
-
-bool StrangerControls(const struct stat& folder, UserId trusted) {
-  return IsStranger(folder.st_uid, trusted) || OpenToStrangers(folder, trusted);
 }
 
 namespace {
@@ -73,76 +58,96 @@ std::uint32_t Little(const unsigned char* at, int bytes) {
 
 }  // namespace
 
-AclWriters AclWritersOf(const void* acl, std::size_t size, gid_t owningGroup, UserId trusted) {
+namespace {
+
+// Who an entry grants write to, under the mask; Strangers when a stranger is among them.
+// group: the owning group's number for a GROUP_OBJ entry.
+bool EntryLetsStrangersWrite(unsigned tag, unsigned perm, std::uint32_t id, unsigned mask,
+                             gid_t owningGroup, UserId trusted) {
+  switch (tag) {
+    case kTagOther:
+      return (perm & kAclWrite) != 0;
+    case kTagUser:
+      return (perm & mask & kAclWrite) != 0 && win::IsStranger(id, trusted);
+    case kTagGroupObj:
+    case kTagGroup:
+      return (perm & mask & kAclWrite) != 0 &&
+             MembersOf(tag == kTagGroupObj ? owningGroup : static_cast<gid_t>(id), trusted) ==
+                 GroupMembers::Strangers;
+    default:
+      return false;
+  }
+}
+
+bool KnownTag(unsigned tag) {
+  return tag == kTagUserObj || tag == kTagUser || tag == kTagGroupObj || tag == kTagGroup ||
+         tag == kTagMask || tag == kTagOther;
+}
+
+// The ACL in bytes judged whole. all: every entry counts (a default ACL, which a new file
+// takes in place of the umask); otherwise one without named entries says what the mode says.
+AclWriters JudgeAcl(const void* acl, std::size_t size, gid_t owningGroup, UserId trusted,
+                    bool all) {
   const auto* bytes = static_cast<const unsigned char*>(acl);
   if (size < kAclHeader || (size - kAclHeader) % kAclEntry != 0 || Little(bytes, 4) != kAclVersion)
     return AclWriters::Strangers;
   // Entries under the mask grant only what the mask grants too; an ACL without one has no
-  // named entries, and says what the mode says.
+  // named entries.
   unsigned mask = 07;
   bool named = false;
   for (std::size_t at = kAclHeader; at < size; at += kAclEntry) {
     const unsigned tag = Little(bytes + at, 2);
+    if (!KnownTag(tag)) return AclWriters::Strangers;  // an entry of a kind not known here
     if (tag == kTagMask) mask = Little(bytes + at + 2, 2);
     if (tag == kTagUser || tag == kTagGroup) named = true;
   }
-  if (!named) return AclWriters::None;
-  for (std::size_t at = kAclHeader; at < size; at += kAclEntry) {
-    const unsigned tag = Little(bytes + at, 2);
-    const unsigned perm = Little(bytes + at + 2, 2);
-    const std::uint32_t id = Little(bytes + at + 4, 4);
-    switch (tag) {
-      case kTagUserObj:
-      case kTagMask:
-        break;
-      case kTagOther:
-        if ((perm & kAclWrite) != 0) return AclWriters::Strangers;
-        break;
-      case kTagUser:
-        if ((perm & mask & kAclWrite) != 0 && IsStranger(id, trusted)) return AclWriters::Strangers;
-        break;
-      case kTagGroupObj:
-      case kTagGroup:
-        if ((perm & mask & kAclWrite) != 0 &&
-            MembersOf(tag == kTagGroupObj ? owningGroup : static_cast<gid_t>(id), trusted) ==
-                GroupMembers::Strangers)
-          return AclWriters::Strangers;
-        break;
-      default:
-        return AclWriters::Strangers;  // an entry of a kind not known here
-    }
-  }
+  if (!named && !all) return AclWriters::None;
+  for (std::size_t at = kAclHeader; at < size; at += kAclEntry)
+    if (EntryLetsStrangersWrite(Little(bytes + at, 2), Little(bytes + at + 2, 2),
+                                Little(bytes + at + 4, 4), mask, owningGroup, trusted))
+      return AclWriters::Strangers;
   return AclWriters::NoStranger;
 }
 
-AclWriters AclWritersOf(int fd, const struct stat& status, UserId trusted) {
-  unsigned char small[256];
-  ssize_t size = ::fgetxattr(fd, "system.posix_acl_access", small, sizeof small);
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr const char* kDefaultAcl = "system.posix_acl_default";
+
+// The attribute `name` of the file held by fd (O_PATH too) into bytes: 0, ENODATA when it
+// has none (or the file system keeps none), errno otherwise.
+int ReadAttribute(int fd, const char* name, std::vector<unsigned char>& bytes) {
+  bytes.resize(256);
+  ssize_t size = ::fgetxattr(fd, name, bytes.data(), bytes.size());
   // An O_PATH descriptor reads no attribute itself; its path in /proc reaches the same file.
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (size < 0 && errno == EBADF)
-    size = ::getxattr(self.c_str(), "system.posix_acl_access", small, sizeof small);
-  if (size >= 0) return AclWritersOf(small, static_cast<std::size_t>(size), status.st_gid, trusted);
-  if (errno == ENODATA || errno == ENOTSUP) return AclWriters::None;
-  if (errno != ERANGE) return AclWriters::Strangers;
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    size = ::getxattr(self.c_str(), "system.posix_acl_access", nullptr, 0);
-    if (size < 0) return errno == ENODATA ? AclWriters::None : AclWriters::Strangers;
-    std::vector<unsigned char> big(static_cast<std::size_t>(size));
-    const ssize_t got = ::getxattr(self.c_str(), "system.posix_acl_access", big.data(), big.size());
-    if (got >= 0)
-      return AclWritersOf(big.data(), static_cast<std::size_t>(got), status.st_gid, trusted);
-    if (errno != ERANGE) return errno == ENODATA ? AclWriters::None : AclWriters::Strangers;
+  if (size < 0 && errno == EBADF) size = ::getxattr(self.c_str(), name, bytes.data(), bytes.size());
+  for (int attempt = 0; size < 0 && errno == ERANGE && attempt < 4; ++attempt) {
+    size = ::getxattr(self.c_str(), name, nullptr, 0);
+    if (size < 0) break;
+    bytes.resize(static_cast<std::size_t>(size));
+    size = ::getxattr(self.c_str(), name, bytes.data(), bytes.size());
   }
-  return AclWriters::Strangers;
+  if (size >= 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    return 0;
+  }
+  return errno == ENODATA || errno == ENOTSUP ? ENODATA : errno != 0 ? errno : EIO;
 }
 
-bool StrangersMayWrite(int fd, const struct stat& folder, UserId trusted) {
-  if (WritableByOthers(folder.st_mode)) return true;
+AclWriters AclWritersAt(int fd, const char* name, gid_t owningGroup, UserId trusted, bool all) {
+  std::vector<unsigned char> bytes;
+  const int error = ReadAttribute(fd, name, bytes);
+  if (error == ENODATA) return AclWriters::None;
+  if (error != 0) return AclWriters::Strangers;  // one that cannot be read whole
+  return JudgeAcl(bytes.data(), bytes.size(), owningGroup, trusted, all);
+}
+
+// Whether the mode and access ACL of the file or folder let a stranger write it.
+bool WriteBitsLetStrangersIn(int fd, const struct stat& status, UserId trusted) {
+  if (WritableByOthers(status.st_mode)) return true;
   // With an extended ACL the group's bits are its mask, which caps every entry but the
   // owner's and the others': without its write bit no one else may write, ACL or not.
-  if (!WritableByGroup(folder.st_mode)) return false;
-  switch (AclWritersOf(fd, folder, trusted)) {
+  if (!WritableByGroup(status.st_mode)) return false;
+  switch (AclWritersOf(fd, status, trusted)) {
     case AclWriters::Strangers:
       return true;
     case AclWriters::NoStranger:
@@ -150,12 +155,48 @@ bool StrangersMayWrite(int fd, const struct stat& folder, UserId trusted) {
     case AclWriters::None:
       break;
   }
-  return WritableByGroup(folder.st_mode) &&
-         MembersOf(folder.st_gid, trusted) == GroupMembers::Strangers;
+  return MembersOf(status.st_gid, trusted) == GroupMembers::Strangers;
+}
+
+// Whether the folder's default ACL gives a stranger write on what is made in it. A new
+// entry's owning group is the folder's when the folder is setgid, the maker's otherwise:
+// both are asked of the owning group's entry.
+bool DefaultLetsStrangersIn(int fd, const struct stat& folder, UserId trusted) {
+  if (!S_ISDIR(folder.st_mode)) return false;
+  if (DefaultAclWritersOf(fd, folder, trusted) == AclWriters::Strangers) return true;
+  if ((folder.st_mode & S_ISGID) != 0 || ::getegid() == folder.st_gid) return false;
+  struct stat made = folder;
+  made.st_gid = ::getegid();
+  return DefaultAclWritersOf(fd, made, trusted) == AclWriters::Strangers;
+}
+
+}  // namespace
+
+AclWriters AclWritersOf(const void* acl, std::size_t size, gid_t owningGroup, UserId trusted) {
+  return JudgeAcl(acl, size, owningGroup, trusted, false);
+}
+
+AclWriters DefaultAclWritersOf(const void* acl, std::size_t size, gid_t owningGroup,
+                               UserId trusted) {
+  return JudgeAcl(acl, size, owningGroup, trusted, true);
+}
+
+AclWriters AclWritersOf(int fd, const struct stat& status, UserId trusted) {
+  return AclWritersAt(fd, kAccessAcl, status.st_gid, trusted, false);
+}
+
+AclWriters DefaultAclWritersOf(int fd, const struct stat& folder, UserId trusted) {
+  return AclWritersAt(fd, kDefaultAcl, folder.st_gid, trusted, true);
+}
+
+bool StrangersMayWrite(int fd, const struct stat& folder, UserId trusted) {
+  return WriteBitsLetStrangersIn(fd, folder, trusted) ||
+         DefaultLetsStrangersIn(fd, folder, trusted);
 }
 
 bool OpenToStrangers(int fd, const struct stat& folder, UserId trusted) {
-  return !Sticky(folder.st_mode) && StrangersMayWrite(fd, folder, trusted);
+  return (!Sticky(folder.st_mode) && WriteBitsLetStrangersIn(fd, folder, trusted)) ||
+         DefaultLetsStrangersIn(fd, folder, trusted);
 }
 
 bool StrangerControls(int fd, const struct stat& folder, UserId trusted) {
@@ -166,9 +207,8 @@ bool StrangersEntryInSticky(const struct stat& folder, UserId entryOwner, UserId
   return Sticky(folder.st_mode) && IsStranger(entryOwner, trusted);
 }
 
-bool StrangerControlsEntry(int fd, const struct stat& folder, UserId entryOwner, UserId trusted) {
-  return StrangerControls(fd, folder, trusted) ||
-         StrangersEntryInSticky(folder, entryOwner, trusted);
+bool StrangerMayWriteFile(int fd, const struct stat& file, UserId trusted) {
+  return IsStranger(file.st_uid, trusted) || WriteBitsLetStrangersIn(fd, file, trusted);
 }
 
 }  // namespace win

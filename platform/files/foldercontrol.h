@@ -19,6 +19,14 @@
 // the owning group with a stranger in it, lets strangers in. An ACL that cannot be read
 // whole counts as the strangers'. Only the forms given the folder's descriptor read it.
 //
+// A folder's default ACL is what a new entry made in it gets in place of the umask: a folder
+// whose default ACL would give a stranger write on what is made there (any entry: a named
+// one, the owning group's, the others') is the strangers', sticky or not.
+//
+// A file is under the trusted user's control only when no stranger may write its bytes: its
+// owner is no stranger, and neither its mode (the others' bits, the group's with a stranger
+// in the group) nor an entry of its ACL lets one write it.
+//
 // In a sticky folder, each entry is its owner's alone (the guard the kernel keeps for links
 // in sticky folders, here whatever the machine's setting): a stranger's entry there is
 // under the stranger's control, as is any entry in a folder a stranger controls.
@@ -51,13 +59,12 @@ GroupMembers MembersOf(gid_t group, UserId trusted);
 bool IsStranger(UserId user, UserId trusted);
 
 // Whether anyone but the folder's owner, the administrator and `trusted` may rename what it
-// holds: no sticky bit, and writable by the others, or by a group with strangers in it.
+// holds, by its mode alone: no sticky bit, and writable by the others, or by a group with
+// strangers in it.
 bool OpenToStrangers(unsigned mode, GroupMembers group);
-bool OpenToStrangers(const struct stat& folder, UserId trusted);
 
-// Whether a stranger controls the folder (see above).
+// Whether a stranger controls a folder of that owner and mode, by its mode alone.
 bool StrangerControls(UserId owner, unsigned mode, GroupMembers group, UserId trusted);
-bool StrangerControls(const struct stat& folder, UserId trusted);
 
 // What the access ACL of the file held by fd (any descriptor, O_PATH too) says of who may
 // write it beyond what its mode says.
@@ -69,12 +76,19 @@ enum class AclWriters {
 AclWriters AclWritersOf(int fd, const struct stat& status, UserId trusted);
 // The same for the bytes of a "system.posix_acl_access" attribute and the file's owning group.
 AclWriters AclWritersOf(const void* acl, std::size_t size, gid_t owningGroup, UserId trusted);
+// What the folder's default ACL gives what is made in it: None without one, else whether
+// any of its entries (a minimal one's too) lets a stranger write. owningGroup: the new
+// entry's group.
+AclWriters DefaultAclWritersOf(int fd, const struct stat& folder, UserId trusted);
+AclWriters DefaultAclWritersOf(const void* acl, std::size_t size, gid_t owningGroup,
+                               UserId trusted);
 
 // The rule whole, for the folder held by fd (its fstat given): its owner, mode, group and
-// extended ACL. Strangers may make names in it: its write bits or its ACL let one in,
-// whatever its sticky bit.
+// ACLs. Strangers may make names in it: its write bits or its access ACL let one in,
+// whatever its sticky bit, or its default ACL opens what is made there.
 bool StrangersMayWrite(int fd, const struct stat& folder, UserId trusted);
-// ... and rename what it holds: as StrangersMayWrite, unless the folder is sticky.
+// ... and rename what it holds: its write bits or access ACL, unless the folder is sticky;
+// its default ACL, sticky or not.
 bool OpenToStrangers(int fd, const struct stat& folder, UserId trusted);
 // ... or it is a stranger's own.
 bool StrangerControls(int fd, const struct stat& folder, UserId trusted);
@@ -82,8 +96,9 @@ bool StrangerControls(int fd, const struct stat& folder, UserId trusted);
 // Whether an entry owned by entryOwner in that folder is its stranger owner's alone: the
 // folder is sticky and the owner a stranger.
 bool StrangersEntryInSticky(const struct stat& folder, UserId entryOwner, UserId trusted);
-// Whether a stranger controls an entry of the folder held by fd: it controls the folder, or
-// the entry is a stranger's in a sticky folder.
-bool StrangerControlsEntry(int fd, const struct stat& folder, UserId entryOwner, UserId trusted);
+
+// Whether a stranger may write the bytes of the file held by fd (any descriptor, O_PATH
+// too; its fstat given): it is a stranger's, or its mode or access ACL lets one write it.
+bool StrangerMayWriteFile(int fd, const struct stat& file, UserId trusted);
 
 }  // namespace win

@@ -4,7 +4,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -66,6 +70,109 @@ std::optional<std::vector<uid_t>> GroupMemberIds(gid_t group) {
     endpwent();
   }
   return std::vector<uid_t>(ids.begin(), ids.end());
+}
+
+namespace {
+
+// Of three different accounts, one is neither of any two: enough to answer GroupHoldsOthers
+// for every pair.
+constexpr std::size_t kEnough = 3;
+
+struct KnownGroup {
+  bool exists = false;
+  bool walked = false;      // the account list was asked for those whose primary group it is
+  std::vector<uid_t> some;  // up to kEnough different members
+  void Add(uid_t user) {
+    if (some.size() < kEnough && std::find(some.begin(), some.end(), user) == some.end())
+      some.push_back(user);
+  }
+};
+
+// A file of the group database as it stands: when one changes, what was learnt goes.
+struct Stamp {
+  dev_t device = 0;
+  ino_t number = 0;
+  long long size = -1, seconds = 0, nanoseconds = 0;
+  bool operator==(const Stamp&) const = default;
+};
+Stamp StampOf(const char* path) {
+  struct stat status {};
+  if (::stat(path, &status) != 0) return {};
+  return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+          status.st_mtim.tv_nsec};
+}
+
+class KnownGroups {
+ public:
+  std::optional<bool> HoldsOthers(gid_t group, uid_t first, uid_t second) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    const Stamp passwd = StampOf("/etc/passwd"), groups = StampOf("/etc/group");
+    if (!(passwd == m_passwd) || !(groups == m_group)) {
+      m_known.clear();
+      m_passwd = passwd;
+      m_group = groups;
+    }
+    auto found = m_known.find(group);
+    if (found == m_known.end()) found = m_known.emplace(group, Listed(group)).first;
+    KnownGroup& known = found->second;
+    if (!known.exists) return std::nullopt;
+    const auto other = [&] {
+      return std::any_of(known.some.begin(), known.some.end(),
+                         [&](uid_t user) { return user != first && user != second; });
+    };
+    if (other()) return true;
+    if (!known.walked) {
+      WalkPrimary(group, known);
+      known.walked = true;
+    }
+    return other();
+  }
+
+ private:
+  static KnownGroup Listed(gid_t group) {
+    KnownGroup known;
+    std::vector<char> buffer(static_cast<std::size_t>(BufferSize(_SC_GETGR_R_SIZE_MAX)));
+    struct group entry {};
+    struct group* found = nullptr;
+    while (getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+      buffer.resize(buffer.size() * 2);
+    if (found == nullptr) return known;
+    known.exists = true;
+    std::vector<char> accountBuffer(static_cast<std::size_t>(BufferSize(_SC_GETPW_R_SIZE_MAX)));
+    for (char** member = found->gr_mem;
+         member != nullptr && *member != nullptr && known.some.size() < kEnough; ++member) {
+      passwd account{};
+      passwd* user = nullptr;
+      while (getpwnam_r(*member, &account, accountBuffer.data(), accountBuffer.size(), &user) ==
+             ERANGE)
+        accountBuffer.resize(accountBuffer.size() * 2);
+      known.Add(user != nullptr ? user->pw_uid : static_cast<uid_t>(-1));
+    }
+    return known;
+  }
+
+  static void WalkPrimary(gid_t group, KnownGroup& known) {
+    const std::lock_guard<std::mutex> lock(g_passwdWalk);
+    setpwent();
+    while (known.some.size() < kEnough)
+      if (const passwd* user = getpwent(); user == nullptr)
+        break;
+      else if (user->pw_gid == group)
+        known.Add(user->pw_uid);
+    endpwent();
+  }
+
+  std::mutex m_lock;
+  Stamp m_passwd, m_group;
+  std::map<gid_t, KnownGroup> m_known;
+};
+
+}  // namespace
+
+std::optional<bool> GroupHoldsOthers(gid_t group, uid_t first, uid_t second) {
+  // Kept for the run: the rule asks of the same few groups for every folder it judges.
+  static KnownGroups known;
+  return known.HoldsOthers(group, first, second);
 }
 
 std::vector<std::string> UserGroupNames(const std::string& user) {

@@ -14,8 +14,15 @@ namespace win {
 std::vector<std::string> GroupMemberNames(const std::string& group);
 
 // The user ids of the same accounts for a group number; a listed name with no account stands
-// as (uid_t)-1, nobody's id. None when there is no such group.
+// as (uid_t)-1, nobody's id. None when there is no such group. Reads the whole account list.
 std::optional<std::vector<uid_t>> GroupMemberIds(gid_t group);
+
+// Whether `group` holds an account other than `first` and `second` (a listed name with no
+// account counts as one); none when there is no such group. Asks for the one group, then for
+// its listed members, and walks the account list for those whose primary group it is only
+// when the listed members do not answer. What was learnt of a group is kept for the run,
+// while the system's account and group files stand as they were.
+std::optional<bool> GroupHoldsOthers(gid_t group, uid_t first, uid_t second);
 
 // The names of all groups `user` belongs to, its primary group included; empty when there
 // is no such user.

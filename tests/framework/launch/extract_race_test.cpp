@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +29,7 @@
 #include "framework/launch/zip_extract.h"
 #include "platform/rtl/streams.h"
 #include "platform/win/volumes.h"
+#include "tests/support/acl_bytes.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -473,6 +476,133 @@ TEST_F(LaunchRace, NoMoveOfAnotherUserMakesTheLaunchRunTheirsOrWriteElsewhere) {
           << kept;
     }
   }
+}
+
+// Whether another user may write anything the launch keeps below the folder: a mode that
+// lets the group or the others write, or an access ACL (what the launch makes has none).
+std::vector<std::string> OpenToOthers(const fs::path& folder) {
+  std::vector<std::string> open;
+  std::error_code ignored;
+  const auto look = [&](const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+    char acl[256];
+    if ((st.st_mode & 022) != 0 ||
+        ::lgetxattr(path.c_str(), "system.posix_acl_access", acl, sizeof acl) >= 0)
+      open.push_back(path.string() + " " + std::to_string(st.st_mode & 07777));
+  };
+  look(folder);
+  for (auto it = fs::recursive_directory_iterator(folder, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored))
+    look(it->path());
+  return open;
+}
+
+// Another user's bytes written into a file in place, as that user (it must be let in); the
+// write dates it now, newer than the item.
+int RewriteAsOther(const fs::path& file, const std::string& bytes) {
+  return testsupport::AsOtherUser([&] {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return errno == 0 ? 1 : errno;
+    const bool whole =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    return whole ? 0 : EIO;
+  });
+}
+
+// What the launch keeps and makes, judged by who may write it: a kept program another user
+// may write (its mode, an ACL entry) is extracted again, never run; what a launch makes under
+// umask 000 is no one else's to write; a folder whose default ACL opens what is made there to
+// another user is refused before anything is made in it.
+TEST_F(LaunchRace, NoKeptFileOthersMayWriteRunsAndNothingMadeIsOpenToThem) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const std::string genuine = launchtest::CourseProgramFile();
+  OpenCourseBag(
+      launchtest::CourseZip(genuine, {{"data/notes.txt", "notes", launchtest::kItemTime}}));
+  const std::string theirProgram = TheirProgram();
+  ASSERT_EQ(theirProgram.size(), genuine.size());
+  ASSERT_EQ(::chmod(tmp.Native().c_str(), 0755), 0);
+  const auto launch = [&](const fs::path& target, mode_t mask) {
+    TLaunchControl control;
+    control.SetExecutable("COURSE.ZIP");
+    control.TargetDir = WideToAnsi(win::WindowsFileName(target.string()));
+    control.Params[0] = "/ExitNow";
+    control.DontWait = true;
+    const mode_t was = ::umask(mask);
+    control.Perform(kLaunchMessage);
+    EXPECT_TRUE(PumpUntil([&] { return !control.Running(); }));
+    ::umask(was);
+    std::vector<std::string> lines;
+    for (int i = 0; i < control.Log().Count(); ++i) lines.push_back(control.Log()[i]);
+    return lines;
+  };
+  const auto logged = [](const std::vector<std::string>& lines, const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+  };
+  const std::string acl = testsupport::AclLettingWrite(kOtherUser);
+  struct KeptRow {
+    std::string what;
+    mode_t firstMask;                            // the first launch's umask
+    std::function<bool(const fs::path&)> spoil;  // after the first launch; false: skip
+    bool refused;                                // the second launch refuses the target
+  };
+  const KeptRow rows[] = {
+      {"the program left writable for all, rewritten by them", 022,
+       [&](const fs::path& target) {
+         ::chmod((target / "COURSE.exe").c_str(), 0666);
+         const int rewritten = RewriteAsOther(target / "COURSE.exe", theirProgram);
+         EXPECT_EQ(rewritten, 0) << std::strerror(rewritten);
+         return rewritten == 0;
+       },
+       false},
+      {"the program an ACL entry lets them write, rewritten by them", 022,
+       [&](const fs::path& target) {
+         const fs::path program = target / "COURSE.exe";
+         if (::setxattr(program.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+           return false;
+         return RewriteAsOther(program, theirProgram) == 0;
+       },
+       false},
+      {"the first launch under umask 000", 0, {}, false},
+      {"a default ACL for them on the target", 022,
+       [&](const fs::path& target) {
+         return ::setxattr(target.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) ==
+                0;
+       },
+       true},
+  };
+  int index = 0;
+  for (const KeptRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const fs::path target = tmp.path() / ("kept" + std::to_string(++index));
+    const std::vector<std::string> first = launch(target, row.firstMask);
+    ASSERT_TRUE(logged(first, "Executing...")) << "the first launch";
+    EXPECT_EQ(OpenToOthers(target), std::vector<std::string>{}) << "made by the first launch";
+    if (row.spoil) {
+      ASSERT_TRUE(row.spoil(target)) << "the scene is set";
+    }
+    const std::vector<std::string> second = launch(target, 022);
+    if (row.refused) {
+      EXPECT_TRUE(logged(second, "Target folder refused (")) << second.back();
+      EXPECT_FALSE(logged(second, "Executing..."));
+      continue;
+    }
+    EXPECT_TRUE(logged(second, "Executing...")) << second.back();
+    EXPECT_TRUE(launchtest::ReadBytes((target / "COURSE.exe").string()) == genuine)
+        << "their program stayed at the program's name";
+    EXPECT_EQ(OpenToOthers(target), std::vector<std::string>{});
+  }
+  // A target to be made below a folder whose default ACL is theirs: refused, nothing made.
+  const fs::path parent = tmp.path() / "acl-parent";
+  fs::create_directories(parent);
+  ASSERT_EQ(::chmod(parent.c_str(), 0755), 0);
+  if (::setxattr(parent.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+  const std::vector<std::string> below = launch(parent / "target", 0);
+  EXPECT_TRUE(logged(below, "Target folder refused (")) << below.back();
+  EXPECT_FALSE(fs::exists(parent / "target"));
 }
 
 }  // namespace

@@ -123,8 +123,9 @@ TEST_F(ClientFiles, AReplacedFileKeepsItsOwnerAndMode) {
 
 // In a sticky folder the kernel lets the client take away only its own names, or any in
 // its own folder: the server, acting for the client, does no more; and a stranger's name
-// there is the stranger's alone, whoever the client and whoever owns the folder. Elsewhere a
-// stranger's name is replaced (or removed) like any other.
+// there is the stranger's alone, whoever the client and whoever owns the folder, neither
+// replaced nor opened for writing (what the server writes would land in the stranger's file).
+// Elsewhere a stranger's name is replaced (or removed) like any other.
 TEST_F(ClientFiles, AStrangersNameInAStickyFolderIsLeftAsTheKernelWouldLeaveIt) {
   struct Case {
     const char* name;
@@ -151,12 +152,24 @@ TEST_F(ClientFiles, AStrangersNameInAStickyFolderIsLeftAsTheKernelWouldLeaveIt) 
       ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
       const fs::path file = folder / "setup.cfg";
       const fs::path other = folder / "other.cfg";
-      for (const fs::path& name : {file, other}) {
+      const fs::path written = folder / "written.cfg";
+      for (const fs::path& name : {file, other, written}) {
         if (link)
           fs::create_symlink(tmp.path() / "nowhere", name);
         else
           std::ofstream(name) << "theirs";
         ASSERT_EQ(lchown(name.c_str(), c.nameOwner, c.nameOwner), 0);
+      }
+      if (!link) {
+        ASSERT_EQ(chmod(written.c_str(), 0666), 0);
+        for (const int access : {1, 2}) {
+          const win::ClientFile opened = win::OpenClientFile(W(written), access, c.client);
+          EXPECT_EQ(opened.error, c.replaced ? 0 : EACCES) << "access " << access;
+          if (!c.replaced) {
+            EXPECT_EQ(opened.refusal, win::ClientRefusal::StrangersName);
+          }
+        }
+        EXPECT_EQ(win::OpenClientFile(W(written), 0, c.client).error, 0) << "reading";
       }
       const win::ClientFile created = win::CreateClientFile(W(file), c.client);
       EXPECT_EQ(created.error, c.replaced ? 0 : EACCES);

@@ -2,6 +2,7 @@
 // table over owner, mode, sticky bit and who is in the folder's group.
 #include "platform/files/foldercontrol.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,9 +17,10 @@
 #include <vector>
 
 #include "platform/files/clientpath.h"
-#include "platform/win/filetimes.h"
 #include "platform/files/groups.h"
 #include "platform/files/heldfolder.h"
+#include "platform/win/filetimes.h"
+#include "tests/support/acl_bytes.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -76,6 +78,31 @@ TEST(FolderControl, TheGroupDatabaseSaysWhoIsInAGroup) {
   EXPECT_EQ(win::MembersOf(unknown, 0), GroupMembers::Strangers);
 }
 
+// The one group asked, its listed members, the account list only when they do not answer:
+// the same answer as the whole list gives, for every group on the system and every pair of
+// root and one of its members or a stranger, asked twice (the second from what was kept).
+TEST(FolderControl, AskingForOneGroupAnswersAsTheWholeAccountListDoes) {
+  std::vector<gid_t> groups = {0, testsupport::kOtherGroup, 40000};
+  ::setgrent();
+  while (const struct group* entry = ::getgrent()) groups.push_back(entry->gr_gid);
+  ::endgrent();
+  for (int round = 0; round < 2; ++round)
+    for (const gid_t group : groups) {
+      SCOPED_TRACE(group);
+      const std::optional<std::vector<uid_t>> all = win::GroupMemberIds(group);
+      std::vector<uid_t> trusted = {0, kTrustedUser, testsupport::kOtherUser};
+      if (all) trusted.insert(trusted.end(), all->begin(), all->end());
+      for (const uid_t user : trusted) {
+        const std::optional<bool> others = win::GroupHoldsOthers(group, 0, user);
+        ASSERT_EQ(others.has_value(), all.has_value());
+        if (!all) continue;
+        bool expected = false;
+        for (const uid_t member : *all) expected = expected || (member != 0 && member != user);
+        EXPECT_EQ(*others, expected) << "trusted " << user;
+      }
+    }
+}
+
 // The root helper's walk and the held folder judge a real folder the same way: root's
 // folder open to root's own group is entered, one open to the other user's group is not.
 TEST(FolderControl, BothWalksAskTheOneRule) {
@@ -123,29 +150,12 @@ TEST(FolderControl, ALinkInAFolderOfAGroupSharedWithOthersIsNotFollowed) {
             EPERM);
 }
 
-// An access ACL as the attribute holds it: entries of (tag, permission bits, id).
-struct AclEntry {
-  unsigned tag;
-  unsigned perm;
-  std::uint32_t id;
-};
-constexpr unsigned kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10,
-                   kOther = 0x20;
-constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-
-std::string AclBytes(const std::vector<AclEntry>& entries, std::uint32_t version = 2) {
-  std::string bytes;
-  const auto put = [&](std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  put(version, 4);
-  for (const AclEntry& entry : entries) {
-    put(entry.tag, 2);
-    put(entry.perm, 2);
-    put(entry.id, 4);
-  }
-  return bytes;
-}
+using testsupport::AclBytes;
+using testsupport::AclEntry;
+constexpr unsigned kUserObj = testsupport::kAclUserObj, kUser = testsupport::kAclUser,
+                   kGroupObj = testsupport::kAclGroupObj, kGroup = testsupport::kAclGroup,
+                   kMask = testsupport::kAclMask, kOther = testsupport::kAclOther;
+constexpr std::uint32_t kNoId = testsupport::kAclNoId;
 
 // With an extended ACL the mode's group bits are its mask: what its entries grant decides.
 TEST(FolderControl, AnExtendedAclSaysWhoElseMayWrite) {
@@ -181,6 +191,136 @@ TEST(FolderControl, AnExtendedAclSaysWhoElseMayWrite) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(win::AclWritersOf(c.acl.data(), c.acl.size(), 0, kTrustedUser), c.writers);
   }
+}
+
+// A default ACL is what a new entry gets in place of the umask: every entry of it counts,
+// a minimal one's too, the named ones and the owning group's under its mask.
+TEST(FolderControl, ADefaultAclSaysWhoMayWriteWhatIsMadeThere) {
+  using win::AclWriters;
+  const auto acl = [](unsigned group, unsigned other, std::vector<AclEntry> more) {
+    std::vector<AclEntry> all = {
+        {kUserObj, 7, kNoId}, {kGroupObj, group, kNoId}, {kOther, other, kNoId}};
+    all.insert(all.end(), more.begin(), more.end());
+    return AclBytes(all);
+  };
+  const struct {
+    const char* name;
+    std::string acl;
+    gid_t group;
+    AclWriters writers;
+  } cases[] = {
+      {"minimal, read for the others", acl(5, 5, {}), 0, AclWriters::NoStranger},
+      {"minimal, write for the others", acl(5, 7, {}), 0, AclWriters::Strangers},
+      {"minimal, write for root's group", acl(7, 5, {}), 0, AclWriters::NoStranger},
+      {"minimal, write for the other user's group", acl(7, 5, {}), testsupport::kOtherGroup,
+       AclWriters::Strangers},
+      {"a stranger may write", acl(5, 5, {{kUser, 6, kStrangerUser}, {kMask, 7, kNoId}}), 0,
+       AclWriters::Strangers},
+      {"a stranger may write, but the mask says no",
+       acl(5, 5, {{kUser, 6, kStrangerUser}, {kMask, 5, kNoId}}), 0, AclWriters::NoStranger},
+      {"the trusted user may write", acl(5, 5, {{kUser, 6, kTrustedUser}, {kMask, 7, kNoId}}), 0,
+       AclWriters::NoStranger},
+      {"the other user's group may write",
+       acl(5, 5, {{kGroup, 7, testsupport::kOtherGroup}, {kMask, 7, kNoId}}), 0,
+       AclWriters::Strangers},
+      {"cut short", acl(5, 5, {}).substr(0, 10), 0, AclWriters::Strangers},
+      {"an entry of a kind not known", acl(5, 5, {{0x40, 0, kNoId}}), 0, AclWriters::Strangers},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(win::DefaultAclWritersOf(c.acl.data(), c.acl.size(), c.group, kTrustedUser),
+              c.writers);
+  }
+}
+
+// What may write a file's bytes, on real files of root's: the owner, the mode's others' and
+// group's bits (a group with a stranger in it), an access ACL's entries.
+TEST(FolderControl, AFileIsTheStrangersWhenOneMayWriteIt) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to give files away";
+  const testsupport::TempFolder root("control");
+  const std::string rwUser = AclBytes({{kUserObj, 6, kNoId},
+                                       {kUser, 6, testsupport::kOtherUser},
+                                       {kGroupObj, 4, kNoId},
+                                       {kMask, 6, kNoId},
+                                       {kOther, 4, kNoId}});
+  const std::string maskedUser = AclBytes({{kUserObj, 6, kNoId},
+                                           {kUser, 6, testsupport::kOtherUser},
+                                           {kGroupObj, 4, kNoId},
+                                           {kMask, 4, kNoId},
+                                           {kOther, 4, kNoId}});
+  const struct {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    const std::string* acl;
+    bool strangers;
+  } cases[] = {
+      {"root's 0644", 0, 0, 0644, nullptr, false},
+      {"root's 0666", 0, 0, 0666, nullptr, true},
+      {"root's 0646", 0, 0, 0646, nullptr, true},
+      {"root's 0664 of root's group", 0, 0, 0664, nullptr, false},
+      {"root's 0664 of the other user's group", 0, testsupport::kOtherGroup, 0664, nullptr, true},
+      {"the other user's 0600", testsupport::kOtherUser, 0, 0600, nullptr, true},
+      {"root's 0644, an ACL lets the other user write", 0, 0, 0644, &rwUser, true},
+      {"root's 0644, an ACL the mask keeps from writing", 0, 0, 0644, &maskedUser, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = root.Native(c.name);
+    const int made = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    if (c.acl != nullptr &&
+        ::setxattr(path.c_str(), "system.posix_acl_access", c.acl->data(), c.acl->size(), 0) != 0)
+      GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+    for (const int flags : {O_RDONLY, O_PATH}) {
+      const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      struct stat status {};
+      ASSERT_EQ(::fstat(fd, &status), 0);
+      EXPECT_EQ(win::StrangerMayWriteFile(fd, status, 0), c.strangers) << "flags " << flags;
+      ::close(fd);
+    }
+  }
+}
+
+// A folder of root's, 0755, whose default ACL gives the other user write on what is made in
+// it: no walk goes through it, and it is no private folder; without the default ACL it is
+// root's alone again.
+TEST(FolderControl, AFolderADefaultAclOpensToAStrangerIsTheStrangers) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder root("control");
+  ASSERT_EQ(::chmod(root.Native().c_str(), 0755), 0);
+  const std::string acl = AclBytes({{kUserObj, 7, kNoId},
+                                    {kUser, 6, testsupport::kOtherUser},
+                                    {kGroupObj, 5, kNoId},
+                                    {kMask, 7, kNoId},
+                                    {kOther, 5, kNoId}});
+  const std::string shared = root.Native("shared");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((shared + "/sub").c_str(), 0755), 0);
+  if (::setxattr(shared.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+  const int fd = ::open(shared.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct stat status {};
+  ASSERT_EQ(::fstat(fd, &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0755u) << "a default ACL leaves the mode as it was";
+  EXPECT_TRUE(win::StrangersMayWrite(fd, status, 0));
+  EXPECT_TRUE(win::StrangerControls(fd, status, 0));
+  ::close(fd);
+  EXPECT_EQ(win::HeldFolder(shared + "/sub/x").Refused().cause,
+            win::Refusal::Cause::FolderOthersMayExchange);
+  EXPECT_EQ(win::PlaceName(root.Wide("shared/sub/x"), 0).error, EACCES);
+  std::string why;
+  EXPECT_FALSE(win::IsPrivateFolder(root.Wide("shared"), why));
+  ASSERT_EQ(::removexattr(shared.c_str(), "system.posix_acl_default"), 0);
+  EXPECT_EQ(win::HeldFolder(shared + "/sub/x").Error(), 0);
+  EXPECT_EQ(win::PlaceName(root.Wide("shared/sub/x"), 0).error, 0);
+  EXPECT_TRUE(win::IsPrivateFolder(root.Wide("shared"), why)) << why;
 }
 
 // A folder of root's, 0755, that an ACL lets the other user write: every walk refuses to

@@ -1,0 +1,25 @@
+#include "platform/files/mademodes.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+namespace win {
+
+int SetMadeMode(int fd, mode_t mode) {
+  // What it was made with is the mode asked for less the umask, or what a default ACL gave:
+  // narrowed by `mode`, it is the umask's narrowing of `mode`, and never wider than `mode`.
+  // With an ACL the group's bits are its mask, so narrowing them caps every named entry.
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return errno;
+  const mode_t narrowed = made.st_mode & mode & 0777;
+  if ((made.st_mode & 07777) == narrowed) return 0;
+  if (::fchmod(fd, narrowed) == 0) return 0;
+  if (errno != EBADF) return errno;
+  // An O_PATH descriptor takes no mode itself; its path in /proc reaches the very file.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::chmod(self.c_str(), narrowed) == 0 ? 0 : errno;
+}
+
+}  // namespace win
