@@ -17,7 +17,7 @@ namespace {
 using parloratest::ParloraRunner;
 using parloratest::RunResult;
 
-bool Says(const std::string& text, const std::string& part) {
+bool Holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
@@ -59,15 +59,15 @@ TEST_P(ParloraPlantedSchema, IsReadButNotWritten) {
     SCOPED_TRACE("a look-up");
     const RunResult look = parlora.Run({"--user-dict", dict, "look", "Haus"});
     EXPECT_EQ(look.status, 0) << look.out << look.err;
-    EXPECT_TRUE(Says(look.out, "house")) << look.out;
+    EXPECT_TRUE(Holds(look.out, "house")) << look.out;
   }
   {
     SCOPED_TRACE("an untouched Save");
     const RunResult save =
         parlora.Run({"--user-dict", dict, "--ui", "en", "edit", "Haus"}, "click 1\nok\n");
     EXPECT_NE(save.status, 0) << save.out << save.err;
-    EXPECT_FALSE(Says(save.out, "Saved.")) << save.out;
-    EXPECT_TRUE(Says(save.out + save.err, cause)) << save.out << save.err;
+    EXPECT_FALSE(Holds(save.out, "Saved.")) << save.out;
+    EXPECT_TRUE(Holds(save.out + save.err, cause)) << save.out << save.err;
   }
   {
     SCOPED_TRACE("an import line");
@@ -75,7 +75,7 @@ TEST_P(ParloraPlantedSchema, IsReadButNotWritten) {
     const RunResult run =
         parlora.Run({"import", parlora.Path("more.txt"), "--dict", dict, "--run"});
     EXPECT_NE(run.status, 0) << run.out << run.err;
-    EXPECT_TRUE(Says(run.out + run.err, cause)) << run.out << run.err;
+    EXPECT_TRUE(Holds(run.out + run.err, cause)) << run.out << run.err;
   }
   {
     SCOPED_TRACE("a merge into it");
@@ -87,7 +87,7 @@ TEST_P(ParloraPlantedSchema, IsReadButNotWritten) {
     const RunResult run = parlora.Run(
         {"--user-dict", dict, "merge", parlora.Path("other.de"), "--mode", "take-source", "--run"});
     EXPECT_NE(run.status, 0) << run.out << run.err;
-    EXPECT_TRUE(Says(run.out + run.err, cause)) << run.out << run.err;
+    EXPECT_TRUE(Holds(run.out + run.err, cause)) << run.out << run.err;
   }
   EXPECT_EQ(parloratest::StoredRows(dict), rows);
   {
@@ -97,7 +97,7 @@ TEST_P(ParloraPlantedSchema, IsReadButNotWritten) {
         parlora.Run({"--user-dict", fresh, "merge", dict, "--mode", "take-source", "--run"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const RunResult look = parlora.Run({"--user-dict", fresh, "look", "Haus"});
-    EXPECT_TRUE(Says(look.out, "house")) << look.out << look.err;
+    EXPECT_TRUE(Holds(look.out, "house")) << look.out << look.err;
   }
   EXPECT_EQ(parloratest::StoredRows(dict), rows);
 }
