@@ -12,9 +12,9 @@
 #include "apps/parlora/userfolder.h"
 #include "apps/parlora/writerefusal.h"
 #include "lexicon/records/globals.h"
+#include "platform/files/refusal.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
-#include "platform/files/refusal.h"
 
 namespace parlora {
 namespace {
@@ -183,7 +183,13 @@ void HostSession::SaveInterfaceLanguage(int language) {
 std::string HostSession::OptionsNotObeyed() const {
   std::string file;
   unsigned owner = 0;
-  if (PrefdeckNotObeyed(&file, &owner) == 0) return "";
+  const int why = PrefdeckNotObeyed(&file, &owner);
+  if (why == 0) return "";
+  if (why == 2)
+    return "the options file " + Quoted(file) +
+           " may be written by another user (its permissions, its group or an ACL entry let "
+           "them): its settings are not used; a change of the options replaces it with a file "
+           "only you may write";
   return "the options file " + Quoted(file) + " belongs to another user (uid " +
          std::to_string(owner) +
          "), not to you or root: its settings are not used, and it is left as it is; keep your "

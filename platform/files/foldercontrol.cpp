@@ -163,11 +163,15 @@ bool WriteBitsLetStrangersIn(int fd, const struct stat& status, UserId trusted) 
 // both are asked of the owning group's entry.
 bool DefaultLetsStrangersIn(int fd, const struct stat& folder, UserId trusted) {
   if (!S_ISDIR(folder.st_mode)) return false;
-  if (DefaultAclWritersOf(fd, folder, trusted) == AclWriters::Strangers) return true;
-  if ((folder.st_mode & S_ISGID) != 0 || ::getegid() == folder.st_gid) return false;
-  struct stat made = folder;
-  made.st_gid = ::getegid();
-  return DefaultAclWritersOf(fd, made, trusted) == AclWriters::Strangers;
+  std::vector<unsigned char> bytes;
+  const int error = ReadAttribute(fd, kDefaultAcl, bytes);
+  if (error == ENODATA) return false;
+  if (error != 0) return true;  // one that cannot be read whole
+  const auto opens = [&](gid_t group) {
+    return JudgeAcl(bytes.data(), bytes.size(), group, trusted, true) == AclWriters::Strangers;
+  };
+  if (opens(folder.st_gid)) return true;
+  return (folder.st_mode & S_ISGID) == 0 && ::getegid() != folder.st_gid && opens(::getegid());
 }
 
 }  // namespace

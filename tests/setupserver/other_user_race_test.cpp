@@ -382,6 +382,33 @@ std::vector<MoveMaker> Moves() {
                   for (Held& one : *held) one.fd = open(one.path.c_str(), O_RDWR);
                 }};
   }));
+  moves.push_back(RefusedFor({kStrangersName}, [](const Arena& arena) {
+    // The other user's files, open to everyone's writes, at the names the client uses in the
+    // administrator's sticky folder: none is taken, and none is opened for writing (the
+    // client's text would land in their file). They write their own bytes again meanwhile.
+    const fs::path sticky = arena.root / "sticky-theirs";
+    fs::create_directories(sticky);
+    fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+    const std::vector<fs::path> files = {sticky / "log", sticky / "read.me", sticky / "delete.me",
+                                         sticky / "keep", sticky / "new"};
+    for (const fs::path& file : files) TheirFile(file);
+    Move move{"the other user's files at the names in a sticky folder",
+              sticky,
+              [log = (sticky / "log").string()] {
+                const int fd = open(log.c_str(), O_WRONLY | O_NOFOLLOW);
+                if (fd >= 0) {
+                  pwrite(fd, "theirs", 6, 0);
+                  close(fd);
+                }
+              },
+              {}};
+    move.theirDamage = [files]() -> std::string {
+      for (const fs::path& file : files)
+        if (const std::string damage = TheirFileDamage(file); !damage.empty()) return damage;
+      return {};
+    };
+    return move;
+  }));
   moves.push_back(RefusedFor({kStrangersLink}, [](const Arena& arena) {
     const fs::path open = arena.root / "open-names";
     fs::create_directories(open);

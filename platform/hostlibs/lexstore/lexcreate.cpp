@@ -17,12 +17,13 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/heldfolder.h"
+#include "platform/files/mademodes.h"
+#include "platform/files/scratchname.h"
 #include "platform/hostlibs/lexstore/lexdatabase.h"
 #include "platform/hostlibs/lexstore/lexplace.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/files/heldfolder.h"
-#include "platform/files/scratchname.h"
 
 namespace {
 
@@ -66,6 +67,12 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   std::string made;
   const win::Descriptor building = folder.CreateScratch(name, kBuildingMark, made);
   if (!building) return LEX_E_IO;
+  // Others may read a dictionary, never write it, whatever the umask: its companions take
+  // its mode.
+  if (win::SetMadeMode(building.Get(), win::kMadeFileMode) != 0) {
+    RemoveBuilding(folder, made, building.Get());
+    return LEX_E_IO;
+  }
   // The engine opens by name: through the folder held, so the scratch it builds is this one.
   const std::string buildingPath = folder.Path() + "/" + made;
   int rc = lexstore::Database::Create(buildingPath, languagePair, true);

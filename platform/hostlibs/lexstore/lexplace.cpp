@@ -1,5 +1,6 @@
 #include "platform/hostlibs/lexstore/lexplace.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,10 +8,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/files/foldercontrol.h"
 #include "platform/files/heldfolder.h"
 #include "platform/files/refusal.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace lexstore {
 namespace {
@@ -56,10 +57,19 @@ std::string WalkCause(const win::Refusal& refused, const std::string& shown) {
   return "the dictionary " + Quoted(shown) + " is not opened: " + why;
 }
 
+// Why a file that another user may write keeps the engine from taking it: "" when no one but
+// its owner, root and the caller may write its bytes (its mode, its group, an ACL entry).
+std::string OthersMayWriteCause(int fd, const struct stat& status) {
+  if (fd < 0 || !win::StrangersMayWrite(fd, status, ::geteuid())) return {};
+  return "may be written by another user (its permissions, its group or an ACL entry let them), "
+         "who could change what the engine reads from it";
+}
+
 // Why the status of a file beside the dictionary keeps the engine from taking it as the
 // dictionary's own; "" when it may. The engine itself, run by root, gives the companions
-// it makes the dictionary file's owner, who may change the dictionary anyway.
-std::string CompanionCause(const struct stat& status, uid_t dictionaryOwner) {
+// it makes the dictionary file's owner, who may change the dictionary anyway. fd: the file
+// (an O_PATH descriptor too), -1 when there is none to ask of its ACL.
+std::string CompanionCause(int fd, const struct stat& status, uid_t dictionaryOwner) {
   if (S_ISLNK(status.st_mode))
     return "is a symbolic link, and the engine keeps its own files beside a dictionary only as "
            "plain files, never through a link";
@@ -70,7 +80,7 @@ std::string CompanionCause(const struct stat& status, uid_t dictionaryOwner) {
   if (status.st_nlink != 1)
     return "has a second name (a hard link), so what the engine wrote there would also change "
            "another file";
-  return {};
+  return OthersMayWriteCause(fd, status);
 }
 
 std::string CompanionText(const std::string& where, const std::string& cause,
@@ -107,6 +117,11 @@ int JudgeFolder(const win::HeldFolder& folder, const std::string& shown) {
                        " belongs to another user (uid " + std::to_string(status.st_uid) +
                        "), who could put files beside it that the engine would take as its "
                        "own; keep the dictionary in a folder of your own");
+  if (win::DefaultAclWritersOf(folder.Fd(), status, ::geteuid()) == win::AclWriters::Strangers)
+    return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
+                       " has a default ACL that lets another user write the files made in it "
+                       "(the dictionary, its companions and the options file); keep the "
+                       "dictionary in a folder of your own, or remove that default ACL");
   if (OthersMayAddNames(folder.Fd(), status))
     return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
                        " may be written by other users (a shared folder such as /tmp), who "
@@ -125,7 +140,7 @@ int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t
                        " beside the dictionary " + Quoted(shown) +
                        " cannot be looked at: " + std::strerror(errno));
   }
-  const std::string cause = CompanionCause(status, dictionaryOwner);
+  const std::string cause = CompanionCause(found.Get(), status, dictionaryOwner);
   if (cause.empty()) return LEX_OK;
   return RefusePlace(CompanionText(win::RefusedPath(folder.Fd(), name), cause, shown));
 }
@@ -136,7 +151,10 @@ int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
   if (fd >= 0 && ::fstat(fd, &status) != 0) return LEX_E_IO;
   // Nothing there (a reader that may not make the companion): nothing to judge.
   if (fd < 0 && ::lstat(path.c_str(), &status) != 0) return LEX_OK;
-  const std::string cause = CompanionCause(status, dictionaryOwner);
+  // What stands there when the engine could not open it is asked of its ACL too.
+  const win::Descriptor standing(fd < 0 ? ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                                        : -1);
+  const std::string cause = CompanionCause(fd >= 0 ? fd : standing.Get(), status, dictionaryOwner);
   if (cause.empty()) return LEX_OK;
   return RefusePlace(CompanionText(ShownPath(path), cause, shown));
 }
@@ -160,7 +178,11 @@ int FindPlace(const std::string& given, Place& out) {
   if (name == ".") return LEX_NOT_FOUND;  // a folder
   if (const int rc = JudgeFolder(*folder, given); rc != LEX_OK) return rc;
   struct stat status {};
-  if (!folder->Look(name, status) || !S_ISREG(status.st_mode)) return LEX_NOT_FOUND;
+  const win::Descriptor file = folder->Look(name, status);
+  if (!file || !S_ISREG(status.st_mode)) return LEX_NOT_FOUND;
+  if (const std::string cause = OthersMayWriteCause(file.Get(), status); !cause.empty())
+    return RefusePlace("the dictionary " + Quoted(given) + " " + cause +
+                       "; it is not opened: take away their right to write it to use it");
   for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"})
     if (const int rc = JudgeCompanion(*folder, name + suffix, status.st_uid, given); rc != LEX_OK)
       return rc;

@@ -16,6 +16,7 @@
 
 #include "platform/files/foldercontrol.h"
 #include "platform/files/heldfolder.h"
+#include "platform/files/mademodes.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ struct PrefdeckStore {
   // this program's change.
   Values known;
   // Another user's file was read and not obeyed: its path and owner.
-  bool notObeyed = false;
+  int notObeyed = 0;  // as PrefdeckNotObeyed answers
   std::string notObeyedPath;
   unsigned notObeyedOwner = 0;
 
@@ -166,12 +167,19 @@ int ReadAll(int fd, std::string& text) {
   }
 }
 
-// Another user's options file found where this user's belongs.
+// Another user's options file found where this user's belongs, or one another user may
+// write (its mode, its group or an ACL entry let them).
 struct Stranger {
   bool found = false;
   std::string where;
   uid_t owner = 0;
+  bool othersMayWrite = false;
 };
+
+// Whether another user may write the bytes of the file held by fd (any descriptor).
+bool OthersMayWrite(int fd, const struct stat& status) {
+  return win::StrangersMayWrite(fd, status, ::geteuid());
+}
 
 // The options file's bytes, through its folder held and a link at its name followed by the
 // walk's rules; only a plain file is read (a pipe would never end, or block the open), and
@@ -185,7 +193,11 @@ int ReadOptionsFile(const std::string& path, std::string& text, Stranger& strang
   if (!file || ::fstat(file.Get(), &status) != 0) return errno;
   if (!S_ISREG(status.st_mode)) return ENXIO;
   if (IsStrangers(status.st_uid)) {
-    stranger = {true, win::RefusedPath(folder.Fd(), folder.Name()), status.st_uid};
+    stranger = {true, win::RefusedPath(folder.Fd(), folder.Name()), status.st_uid, false};
+    return 0;
+  }
+  if (OthersMayWrite(file.Get(), status)) {
+    stranger = {true, win::RefusedPath(folder.Fd(), folder.Name()), status.st_uid, true};
     return 0;
   }
   return ReadAll(file.Get(), text);
@@ -352,7 +364,7 @@ int PrefdeckStore::Read() {
       errno = error;
       return 1;
   }
-  notObeyed = stranger.found;
+  notObeyed = stranger.found ? (stranger.othersMayWrite ? 2 : 1) : 0;
   notObeyedPath = stranger.where;
   notObeyedOwner = stranger.owner;
   std::istringstream in(text);
@@ -418,13 +430,19 @@ int PrefdeckStore::Write() {
     if (!there && errno != ENOENT) return writeError = errno;
     win::Descriptor locked;
     bool made = false;
+    bool narrow = false;
     if (!there) {
       // None yet: an empty file of this program's holds the name and the lock until the
       // whole one takes its place (an empty file reads as none).
-      locked = folder.Open(name, O_RDWR | O_CREAT | O_EXCL, 0666);
+      locked = folder.Open(name, O_RDWR | O_CREAT | O_EXCL, win::kMadeFileMode);
       if (!locked && errno == EEXIST) continue;
       if (!locked) return writeError = errno;
       made = true;
+    } else if (S_ISREG(found.st_mode) && !IsStrangers(found.st_uid) &&
+               OthersMayWrite(there.Get(), found)) {
+      // This user's or root's, but others may write it: not read. Only its owner may narrow
+      // its mode; root's, written for another user, is judged by the writer as it stands.
+      narrow = found.st_uid == ::geteuid();
     } else if (S_ISREG(found.st_mode) && !IsStrangers(found.st_uid)) {
       const std::string self = "/proc/self/fd/" + std::to_string(there.Get());
       locked = win::Descriptor(::open(self.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
@@ -449,13 +467,19 @@ int PrefdeckStore::Write() {
     // only for a change of this program's.
     const bool whole = !file.HasSettings() && (!unread || anyChanged);
     if (!whole && !anyChanged) return 0;  // nothing changed: the file stays as it is
+    // The file that replaces it keeps its mode: narrowed first, so that it is no one else's.
+    if (narrow) {
+      if (const int error = win::SetMadeMode(there.Get(), win::kMadeFileMode); error != 0)
+        return writeError = error;
+    }
     std::array<bool, kSettings> written{};
     for (std::size_t i = 0; i < kSettings; ++i) {
       written[i] = whole || changed[i];
       if (written[i]) file.Set(kNames[i], now[i]);
     }
     // Whole or not at all, into the file a link at the name points at.
-    const int error = win::ReplaceWhole(folder, name, file.Text(), 0666, &writeRefusal);
+    const int error =
+        win::ReplaceWhole(folder, name, file.Text(), win::kMadeFileMode, &writeRefusal);
     if (error != 0) {
       if (made) folder.RemoveMade(name, locked.Get());
       return writeError = error;
@@ -489,7 +513,7 @@ int PrefdeckNotObeyed(std::string* path, unsigned* owner) {
   if (!Store() || !Store()->notObeyed) return 0;
   if (path != nullptr) *path = Store()->notObeyedPath;
   if (owner != nullptr) *owner = Store()->notObeyedOwner;
-  return 1;
+  return Store()->notObeyed;
 }
 
 int PrefdeckWriteError(win::Refusal* refused) {

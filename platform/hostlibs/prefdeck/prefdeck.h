@@ -16,9 +16,10 @@
 // leaves the old file whole. A write that changes nothing leaves the file alone; a missing
 // (or empty) file is written with every setting.
 //
-// Only a file of this user's or root's is obeyed: the settings of another user's file (a
-// file planted beside a dictionary in a shared folder) are not used, and PrefdeckNotObeyed
-// says so.
+// Only a file of this user's or root's that no one else may write is obeyed: the settings of
+// another user's file (a file planted beside a dictionary in a shared folder), or of one
+// others may write, are not used, and PrefdeckNotObeyed says so. A new file is made 0644
+// (the umask may narrow it).
 
 #include <string>
 
@@ -140,9 +141,12 @@ CWoerterbuecher* GetPWoerterbuecher();
 int PrefdeckLoad(const char* pathUtf8);
 // Drops the options: GetPOptionen and GetPWoerterbuecher answer null again.
 void PrefdeckUnload();
-// 1 when the settings file read was another user's than this one's or root's, whose
-// settings were therefore not used (the defaults stand instead): path gets the file read (a
-// link at the name followed) and owner its owner. 0 otherwise.
+// 1 when the settings file read was another user's than this one's or root's, 2 when it was
+// this user's or root's but another user may write it (its mode, its group or an ACL entry);
+// its settings were therefore not used (the defaults stand instead): path gets the file read
+// (a link at the name followed) and owner its owner. 0 otherwise. Such a file of this
+// user's or root's that a write replaces has its mode narrowed first (others may read it,
+// never write it), and is not read.
 int PrefdeckNotObeyed(std::string* path, unsigned* owner);
 // Why the last WriteReg failed: the system's reason (errno; 0 when it did not fail), and in
 // refused, when given, what the whole-file writer's own EPERM refused (win/refusal.h).

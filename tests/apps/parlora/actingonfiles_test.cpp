@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "parlorarun.h"
+#include "tests/support/acl_bytes.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -629,8 +630,10 @@ INSTANTIATE_TEST_SUITE_P(
 // to it: the other user's link in root's sticky shared folder to root's private dictionary;
 // the other user exchanging, in that folder, its own dictionary with such a link, or its
 // own folder with a link to root's private one; root's links to its own folder and to its
-// private one exchanged in a folder the other user may write; and root's own dictionary
-// in the sticky shared folder, where anyone may put files beside it. Every run is refused
+// private one exchanged in a folder the other user may write; root's own dictionary in the
+// sticky shared folder, where anyone may put files beside it; root's own dictionary or a
+// companion of it that the other user may write (by its mode, by an ACL entry), and one in a
+// folder whose default ACL lets them write what is made there. Every run is refused
 // with its cause, and root's private dictionary and its folder stay as they were. A mover
 // yields after each move; five rounds per cell in CI, WF_RACE_ROUNDS for more.
 struct DictionaryUse {
@@ -670,6 +673,28 @@ TEST_P(ParloraDictionaryPlaceAsRoot, NoMoveOfAnotherUserLeadsADictionaryOpenElse
   ASSERT_EQ(::chown(theirs.c_str(), testsupport::kOtherUser, testsupport::kOtherGroup), 0);
   ::chmod(parlora.Path().c_str(), 0755);
   ListOf(parlora.Path("words.txt"), 0, 3);
+  // Root's own folders (0755) for root's own dictionary at "u.lxd", each with one thing the
+  // other user may write: the dictionary by its mode or by an ACL entry, a companion, or
+  // whatever is made there by the folder's default ACL.
+  const std::string writable = place.Native("W"), byAcl = place.Native("A"),
+                    companion = place.Native("C"), defaults = place.Native("D");
+  const std::string letsWrite = testsupport::AclLettingWrite(testsupport::kOtherUser);
+  for (const std::string& folder : {writable, byAcl, companion, defaults})
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  { std::ofstream(companion + "/u.lxd-locks"); }
+  ASSERT_EQ(::chmod((companion + "/u.lxd-locks").c_str(), 0666), 0);
+  const bool acls = ::setxattr(defaults.c_str(), "system.posix_acl_default", letsWrite.data(),
+                               letsWrite.size(), 0) == 0;
+  // What the other user is let write once root's dictionary stands at its name.
+  const auto letThemWrite = [&](const std::string& dictionary) {
+    if (dictionary == writable + "/u.lxd") ::chmod(dictionary.c_str(), 0666);
+    if (dictionary == byAcl + "/u.lxd")
+      ::setxattr(dictionary.c_str(), "system.posix_acl_access", letsWrite.data(), letsWrite.size(),
+                 0);
+  };
+  const char* othersMayWrite =
+      "may be written by another user (its permissions, its group or an "
+      "ACL entry let them)";
 
   const DictionaryUse uses[] = {
       {"look",
@@ -748,12 +773,34 @@ TEST_P(ParloraDictionaryPlaceAsRoot, NoMoveOfAnotherUserLeadsADictionaryOpenElse
        nullptr,
        shared + "/" + aimedName,
        {"may be written by other users"}},
+      {"root's dictionary they may write by its mode",
+       nullptr,
+       nullptr,
+       writable + "/u.lxd",
+       {othersMayWrite}},
+      {"root's dictionary they may write by an ACL entry",
+       nullptr,
+       nullptr,
+       byAcl + "/u.lxd",
+       {othersMayWrite}},
+      {"a companion of root's dictionary they may write",
+       nullptr,
+       nullptr,
+       companion + "/u.lxd",
+       {othersMayWrite}},
+      {"root's dictionary in a folder whose default ACL lets them write",
+       nullptr,
+       nullptr,
+       defaults + "/u.lxd",
+       {"has a default ACL that lets another user write the files made in it"}},
   };
   for (const auto& use : uses) {
     if (std::string(use.name) != GetParam()) continue;
     SCOPED_TRACE(use.name);
     for (const auto& move : moves) {
       SCOPED_TRACE(move.name);
+      if (!acls && (move.aimed.rfind(byAcl, 0) == 0 || move.aimed.rfind(defaults, 0) == 0))
+        continue;  // the file system keeps no ACLs
       for (const char* name : {"u.lxd", ".x", "d", "e"}) fs::remove_all(shared + "/" + name);
       fs::remove(open + "/l");
       fs::remove(open + "/m");
@@ -766,7 +813,8 @@ TEST_P(ParloraDictionaryPlaceAsRoot, NoMoveOfAnotherUserLeadsADictionaryOpenElse
                   }),
                   0);
       } else if (!move.move) {
-        fs::copy_file(small, shared + "/" + aimedName);  // root's own
+        fs::copy_file(small, move.aimed, fs::copy_options::overwrite_existing);  // root's own
+        letThemWrite(move.aimed);
       }
       const std::map<std::string, Seen> before = SeeAll(vault);
       std::unique_ptr<testsupport::Mover> mover;

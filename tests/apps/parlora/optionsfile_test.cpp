@@ -224,6 +224,56 @@ TEST(ParloraOptionsFile, AnotherUsersOptionsFileIsNotObeyed) {
   }
 }
 
+// root's own options file that another user may write is not obeyed either, said once; a
+// change of the options replaces it with a file only root may write.
+TEST(ParloraOptionsFile, AnOptionsFileOthersMayWriteIsNotObeyed) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const ParloraRunner parlora;
+  const std::string source = DemoCopy(parlora);
+  const std::string options = parlora.Path("parlora.ini");
+  std::ofstream(options) << "[Optionen]\nSprachpaar=0\nGuiLang=1\n";
+  ASSERT_EQ(::chmod(options.c_str(), 0666), 0);
+  const RunResult merged = parlora.Run({"merge", source, "--mode", "take-source", "--run"});
+  EXPECT_EQ(merged.status, 0) << merged.err;
+  const std::string said =
+      "parlora: the options file \"" + options + "\" may be written by another user";
+  EXPECT_TRUE(Says(merged.err, said)) << merged.err;
+  EXPECT_EQ(merged.err.find(said), merged.err.rfind(said)) << "said once: " << merged.err;
+  const RunResult shown = parlora.Run({"options"});
+  EXPECT_TRUE(Says(shown.out, "interface language: German")) << shown.out;
+  // A change of the options replaces it: root's alone to write, and obeyed.
+  ASSERT_EQ(parlora.Run({"options", "--ui", "fr"}).status, 0);
+  struct stat status {};
+  ASSERT_EQ(::stat(options.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+  const RunResult again = parlora.Run({"options"});
+  EXPECT_TRUE(Says(again.out, "interface language: French")) << again.out;
+  EXPECT_FALSE(Says(again.err, "may be written by another user")) << again.err;
+}
+
+// What parlora makes beside a new dictionary (the dictionary, its companions, the options
+// file) others may read, never write, whatever the umask.
+TEST(ParloraOptionsFile, WhatParloraMakesIsMade0644WhateverTheUmask) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("words.txt")) << "Wort0@@@word0\nWort1@@@word1\n";
+  fs::create_directory(parlora.Path("new"));
+  const mode_t was = ::umask(0);
+  const RunResult made =
+      parlora.Run({"--user-dict", parlora.Path("new/user.de"), "import", parlora.Path("words.txt"),
+                   "--dict", parlora.Path("new/made.de"), "--run"});
+  ::umask(was);
+  ASSERT_EQ(made.status, 0) << made.err;
+  int seen = 0;
+  for (const auto& entry : fs::directory_iterator(parlora.Path("new"))) {
+    struct stat status {};
+    ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+    if (!S_ISREG(status.st_mode)) continue;
+    ++seen;
+    EXPECT_EQ(status.st_mode & 022, 0u) << entry.path() << " " << (status.st_mode & 0777);
+  }
+  EXPECT_GE(seen, 2);
+}
+
 }  // namespace optionsfile
 }  // namespace
 }  // namespace parloratest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "lexstore_fixture.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "tests/support/acl_bytes.h"
 #include "tests/support/other_user.h"
 
 namespace {
@@ -471,6 +473,64 @@ TEST_F(Prefdeck, AnotherUsersSettingsFileIsNotObeyed) {
   ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
   EXPECT_EQ(GetPOptionen()->GetGuiLang(), 1);
   EXPECT_EQ(PrefdeckNotObeyed(nullptr, nullptr), 0);
+}
+
+// A settings file of root's that another user may write (its mode, an ACL entry) is not
+// obeyed either, and said so; a change of the options replaces it with one only root may
+// write, and a new one is made 0644 whatever the umask.
+TEST_F(Prefdeck, ASettingsFileOthersMayWriteIsNotObeyed) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const std::string text = "[Optionen]\nGuiLang=1\n[Woerterbuecher]\nMergeNextWord=Tag\n";
+  const std::string acl = testsupport::AclLettingWrite(testsupport::kOtherUser);
+  const struct {
+    const char* name;
+    std::function<bool()> open;
+  } cases[] = {
+      {"writable for all", [&] { return ::chmod(Settings().c_str(), 0666) == 0; }},
+      {"an ACL entry lets them write",
+       [&] {
+         return ::setxattr(Settings().c_str(), "system.posix_acl_access", acl.data(), acl.size(),
+                           0) == 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Settings());
+    { std::ofstream(Settings()) << text; }
+    if (!c.open()) GTEST_SKIP() << "the file system keeps no ACLs";
+    ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+    EXPECT_EQ(GetPOptionen()->GetGuiLang(), 0);
+    EXPECT_STREQ(GetPWoerterbuecher()->MergeNextWord().GetString(), "");
+    std::string where;
+    unsigned owner = 1;
+    EXPECT_EQ(PrefdeckNotObeyed(&where, &owner), 2);
+    EXPECT_EQ(owner, 0u);
+    EXPECT_EQ(where, Settings());
+    GetPOptionen()->SetGuiLang(1);
+    ASSERT_EQ(GetPOptionen()->WriteReg(), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(Settings().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+    char bytes[256];
+    EXPECT_LT(::getxattr(Settings().c_str(), "system.posix_acl_access", bytes, sizeof bytes), 0);
+    PrefdeckUnload();
+    ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+    EXPECT_EQ(GetPOptionen()->GetGuiLang(), 1);
+    EXPECT_EQ(PrefdeckNotObeyed(nullptr, nullptr), 0);
+    PrefdeckUnload();
+  }
+  // None yet, made under umask 000: 0644.
+  std::filesystem::remove(Settings());
+  const mode_t was = ::umask(0);
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+  GetPOptionen()->SetGuiLang(1);
+  const int written = GetPOptionen()->WriteReg();
+  ::umask(was);
+  ASSERT_EQ(written, 0);
+  struct stat status {};
+  ASSERT_EQ(::stat(Settings().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+  PrefdeckUnload();
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,8 @@
 #include "lexstore_child.h"
 #include "lexstore_fixture.h"
 #include "synccounter.h"
+#include "tests/support/acl_bytes.h"
+#include "tests/support/other_user.h"
 
 namespace lexstore_test {
 namespace {
@@ -151,7 +155,8 @@ TEST_F(Opening, AWriterIsRefusedWhenTheLockCompanionCannotBeUsed) {
 
 TEST_F(Opening, TheLockCompanionTakesTheDictionarysPermissions) {
   const mode_t old = ::umask(022);
-  for (const mode_t mode : {0666, 0640, 0600}) {
+  // 0664 with root's own group: no one else may write it (one others may write is refused).
+  for (const mode_t mode : {0664, 0640, 0600}) {
     SCOPED_TRACE(mode);
     const std::string path = Path("perm" + std::to_string(mode) + ".lxd");
     ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
@@ -171,9 +176,16 @@ TEST_F(Opening, ASecondUserWhoMayWriteTheDictionaryGetsWorkingLocksOrARefusal) {
   ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
   const std::string path = Path("shared.lxd");
   ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
-  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
   ASSERT_EQ(PutHeadword(1, "Haus"), 0);
+  // The second user is let write the dictionary and its companions by an ACL entry: for
+  // them the file is no stranger's (root's, and theirs to write); root, who would refuse a
+  // dictionary another user may write, opened it before.
+  const std::string acl = testsupport::AclLettingWrite(testsupport::kOtherUser);
+  for (const char* suffix : {"", "-locks", "-wal", "-shm"})
+    if (::setxattr((path + suffix).c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) !=
+        0)
+      GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
   ASSERT_EQ(DictBeginTransaction(h_, 1), 0);
   char index[LEX_MAX_INDEX];
   ASSERT_EQ(DictGetLemmaIndexes(h_, 1, "Haus", LEX_MODE_EXACT, index, nullptr), 0);
@@ -190,6 +202,7 @@ TEST_F(Opening, ASecondUserWhoMayWriteTheDictionaryGetsWorkingLocksOrARefusal) {
   EXPECT_EQ(AsAnotherUser(secondUser), LEX_LOCKED) << "the first user's lock holds";
 
   // A companion the second user may not write (as an older version left it): refused.
+  ASSERT_EQ(::removexattr((path + "-locks").c_str(), "system.posix_acl_access"), 0);
   ASSERT_EQ(::chmod((path + "-locks").c_str(), 0644), 0);
   EXPECT_EQ(AsAnotherUser(secondUser), LEX_E_LOCKS);
   ASSERT_EQ(DictEndTransaction(h_, 1), 0);
