@@ -211,6 +211,11 @@ class Database {
     lasting_.NumberWritten(kind, number);
   }
 
+  // The lemma index was met out of the engine's order (lemmaorder.h): from now on this
+  // connection takes the file as damaged. Walks end, and changes are refused (LEX_E_FORMAT).
+  void NoteDisorder() { disordered_ = true; }
+  bool Disordered() const { return disordered_; }
+
   // Who is told the keys the calls on this dictionary read and write.
   KeyObserver& keys() { return keys_; }
 
@@ -300,6 +305,7 @@ class Database {
   LastingReads lasting_;
   unsigned long long statementsStarted_ = 0;
   KeyObserver keys_;
+  bool disordered_ = false;
 };
 
 }  // namespace lexstore
