@@ -6,10 +6,13 @@
 // under way, so that its one snapshot is held for the whole import; it goes on once the
 // import ended. Three runs each (WF_EXPORTBESIDE_BENCH_RUNS); wall seconds (min, median,
 // max) and the ratio of the medians (goal: at most 1.3). Also the log's size beside the
-// file: the most it reached while the export held its snapshot, and after a one-line
-// import once the export ended (goal: back within the log's limit).
+// file: the most it reached while the export held its snapshot, and after two one-line
+// imports once the export ended (the first copies the log into the file, the second starts
+// it over; goal: back within the log's limit of 64 MiB). A connection of the bench keeps the
+// file open meanwhile, so that no process that ends is its last and removes the log.
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +147,7 @@ int main() {
   Write(folder / "base.txt", Lines(entries, 20261217, sources));
   Write(folder / "more.txt", Lines(lines, 20261218, sources));
   Write(folder / "one.txt", Lines(1, 20261219, sources));
+  Write(folder / "two.txt", Lines(1, 20261220, sources));
   const std::string user = (folder / "user.lxd").string();
   const std::string base = (folder / "base.lxd").string();
   const auto import = [&](const std::filesystem::path& list, const std::string& dictionary) {
@@ -163,6 +167,10 @@ int main() {
     const std::string b = (folder / ("b" + std::to_string(run) + ".lxd")).string();
     std::filesystem::copy_file(base, a);
     std::filesystem::copy_file(base, b);
+    sqlite3* keeper = nullptr;
+    sqlite3_open_v2(b.c_str(), &keeper, SQLITE_OPEN_READONLY, nullptr);
+    // A first read opens the log's index: from then on the connection counts as the file's.
+    sqlite3_exec(keeper, "SELECT count(*) FROM sysrec", nullptr, nullptr, nullptr);
     const double aloneSeconds = import(folder / "more.txt", a);
     Export exporter({PARLORA_PROGRAM, "--user-dict", b, "export", "--wordlist",
                      (folder / ("w" + std::to_string(run) + ".txt")).string()},
@@ -177,8 +185,9 @@ int main() {
     grown = std::max(grown, LogSize(b));
     failed = aloneSeconds < 0 || besideSeconds < 0 || !exporter.Finish();
     // The next writer after the export finds no reader in the log.
-    failed = failed || import(folder / "one.txt", b) < 0;
+    failed = failed || import(folder / "one.txt", b) < 0 || import(folder / "two.txt", b) < 0;
     after = std::max(after, LogSize(b));
+    sqlite3_close(keeper);
     alone.push_back(aloneSeconds);
     beside.push_back(besideSeconds);
   }

@@ -297,6 +297,7 @@ int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   // again cuts it back to what a bulk load fills between its checkpoints.
   const int rc4 = Exec("PRAGMA journal_size_limit=67108864");
   if (rc4 != LEX_OK) return rc4;
+  checkpoints_.Watch(db_, 1000);
   // A file from before the spelling table gets it now; should that fail (another writer
   // holds the file too long) it is searched without it, as a reader would.
   AddSpellingTable(db_);

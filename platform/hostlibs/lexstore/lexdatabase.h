@@ -22,6 +22,7 @@
 #include "platform/hostlibs/lexstore/entrylocks.h"
 #include "platform/hostlibs/lexstore/keyobserver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/logcheckpoints.h"
 #include "platform/hostlibs/lexstore/recentreads.h"
 #include "platform/hostlibs/lexstore/statementcache.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
@@ -279,6 +280,7 @@ class Database {
   WalWatch::Stamp readsStamp_{};
   bool readsStamped_ = false;
   StatementCache statements_;
+  LogCheckpoints checkpoints_;  // after commits of a writable connection
   EntryLocks locks_;
   std::optional<std::string> cursor_;
   WalWatch walWatch_;

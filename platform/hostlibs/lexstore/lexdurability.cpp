@@ -41,12 +41,13 @@ int Database::SetBulkDurability(bool bulk) {
   if (!writable_) return LEX_E_READ_ONLY;
   if (bulk) {
     const int rc = Exec("PRAGMA synchronous=NORMAL");
-    return rc != LEX_OK ? rc : Exec("PRAGMA wal_autocheckpoint=16384");
+    if (rc == LEX_OK) checkpoints_.SetSize(16384);
+    return rc;
   }
   if (logical_ || sqlTransaction_) return LEX_E_ARGUMENT;
-  int rc = Exec("PRAGMA synchronous=FULL");
-  if (rc == LEX_OK) rc = Exec("PRAGMA wal_autocheckpoint=1000");
+  const int rc = Exec("PRAGMA synchronous=FULL");
   if (rc != LEX_OK) return rc;
+  checkpoints_.SetSize(1000);
   StopWalk();
   int logFrames = 0;
   int copied = 0;
