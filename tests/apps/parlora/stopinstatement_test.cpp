@@ -1,7 +1,7 @@
-// A stop signal ends a Save stuck inside one statement of the engine: another process planted
-// triggers that run without end (a four-way cross join) once the Save writes. The Save's
-// write is rolled back, the dictionary holds what it held before, and parlora exits with
-// 128 + the signal.
+// A stop signal ends a write stuck inside one statement of the engine: another process planted
+// triggers that run without end (a four-way cross join) once the write begins. The write is
+// rolled back, the dictionary holds what it held before, and parlora exits with 128 + the
+// signal.
 //
 // The trigger first writes more rows than SQLite's page cache holds, which spills them into
 // the log beside the file: its growth says that the statement is under way, so the signal is
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "interactive.h"
 #include "parlorarun.h"
@@ -85,32 +86,45 @@ bool AwaitLog(const std::string& path, std::uintmax_t bytes) {
   return false;
 }
 
-TEST(StopInStatement, AStopEndsASaveThatAPlantedTriggerHolds) {
+// A Save of an entry and a merge into the dictionary, each told to stop by SIGTERM and by
+// SIGINT once the planted triggers run.
+TEST(StopInStatement, AStopEndsAWriteThatAPlantedTriggerHolds) {
   const struct {
+    const char* name;
+    bool merge;  // merges "mine" into the user dictionary; else saves an entry of "mine"
     int signal;
     int status;
-  } cases[] = {{SIGTERM, 143}, {SIGINT, 130}};
+  } cases[] = {{"a Save", false, SIGTERM, 143},
+               {"a Save", false, SIGINT, 130},
+               {"a merge", true, SIGTERM, 143},
+               {"a merge", true, SIGINT, 130}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.status);
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.status));
     const ParloraRunner runner;
-    const std::string dict = ImportIntoMine(runner, "Haus@@@house@@@n\nBaum@@@tree@@@n\n");
-    ASSERT_FALSE(dict.empty());
-    Interactive edit(runner, {"--user-dict", dict, "edit", "Haus"});
-    ASSERT_TRUE(edit.Started());
-    ASSERT_TRUE(edit.AwaitOutput(kEntryPrompt)) << edit.Output();
+    const std::string mine = ImportIntoMine(runner, "Haus@@@house@@@n\nBaum@@@tree@@@n\n");
+    ASSERT_FALSE(mine.empty());
+    const std::string written = c.merge ? runner.Path("user.lxd") : mine;
+    Interactive run(runner, c.merge
+                                ? std::vector<std::string>{"merge", mine}
+                                : std::vector<std::string>{"--user-dict", mine, "edit", "Haus"});
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.AwaitOutput(c.merge ? "dialog 454> " : kEntryPrompt)) << run.Output();
     // Planted while parlora holds the file open: whatever it checked as it opened, its next
     // write runs the triggers.
-    ASSERT_EQ(ExecOnDictionaryFile(dict, HangingTriggers()), "");
-    const std::string before = Rows(dict);
+    ASSERT_EQ(ExecOnDictionaryFile(written, HangingTriggers()), "");
+    const std::string before = Rows(written);
 
-    for (const char* step : {"edit 433 6", "type 1449 housing", "click 1", "click 1"})
-      ASSERT_TRUE(edit.Type(step));
+    const std::vector<std::string> steps =
+        c.merge ? std::vector<std::string>{"click 1"}
+                : std::vector<std::string>{"edit 433 6", "type 1449 housing", "click 1", "click 1"};
+    for (const std::string& step : steps) ASSERT_TRUE(run.Type(step));
     // 20 MB of rows through a page cache of about 2 MB.
-    ASSERT_TRUE(AwaitLog(dict, 8u << 20)) << edit.Output();
-    edit.Signal(c.signal);
-    EXPECT_EQ(edit.FinishWithinAMinute(), c.status) << edit.Output();
-    EXPECT_EQ(edit.Output().find("Saved."), std::string::npos) << edit.Output();
-    EXPECT_EQ(Rows(dict), before);
+    ASSERT_TRUE(AwaitLog(written, 8u << 20)) << run.Output();
+    run.Signal(c.signal);
+    EXPECT_EQ(run.FinishWithinAMinute(), c.status) << run.Output();
+    EXPECT_EQ(run.Output().find("Saved."), std::string::npos) << run.Output();
+    EXPECT_EQ(run.Output().find("Merged 2"), std::string::npos) << run.Output();
+    EXPECT_EQ(Rows(written), before);
   }
 }
 
