@@ -9,6 +9,7 @@
 #include "apps/parlora/player/terminaltext.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/win/codepage.h"
+#include "platform/win/console.h"
 #include "platform/win/messagebox.h"
 
 using parlora::SameWord;
@@ -83,6 +84,12 @@ TerminalPlayer::TerminalPlayer(std::istream& in, std::ostream& out) : m_in(in), 
 std::optional<std::string> TerminalPlayer::Ask(std::string_view prompt, std::string_view atEnd) {
   for (;;) {
     m_out << prompt << std::flush;
+    // A stop signal taken before this question (while the work ran) answers it as nobody
+    // there would: the read would wait for a line that ends nothing.
+    if (win::StopSignal() != 0) {
+      m_out << "(stopped by a signal: " << atEnd << ")\n" << std::flush;
+      return std::nullopt;
+    }
     std::string line;
     if (!std::getline(m_in, line)) {
       m_out << "(end of input: " << atEnd << ")\n" << std::flush;

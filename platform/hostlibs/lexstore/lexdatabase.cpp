@@ -14,12 +14,14 @@
 
 #include "platform/files/heldfolder.h"
 #include "platform/hostlibs/lexstore/framewrites.h"
+#include "platform/hostlibs/lexstore/lemmaorder.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexplace.h"
 #include "platform/hostlibs/lexstore/lexschema.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/statementstop.h"
 
 namespace lexstore {
 
@@ -140,6 +142,7 @@ int OpenConnection(const std::string& path, int flags, sqlite3** db) {
                                      nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(*db, 2000);
   if (rc == SQLITE_OK) rc = RegisterSpellingFunction(*db);
+  if (rc == SQLITE_OK) EndStatementsOnStop(*db);
   return rc;
 }
 
@@ -294,6 +297,12 @@ int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   // temporary storage grows with the dictionary.
   const int rc3 = Exec("PRAGMA temp_store=MEMORY");
   if (rc3 != LEX_OK) return rc3;
+  // A reader that holds one snapshot for long (an export) keeps the log from starting over,
+  // and it grows past its usual size meanwhile; the first commit after it started over
+  // again cuts it back to what a bulk load fills between its checkpoints.
+  const int rc4 = Exec("PRAGMA journal_size_limit=67108864");
+  if (rc4 != LEX_OK) return rc4;
+  checkpoints_.Watch(db_, 1000);
   // A file from before the spelling table gets it now; should that fail (another writer
   // holds the file too long) it is searched without it, as a reader would.
   AddSpellingTable(db_);
@@ -467,7 +476,7 @@ int Database::WaitForWriter(void* self, int count) {
     d->busyStamp_ = stamp;
     d->busyStamped_ = seen;
   }
-  if (d->busyWaitedMs_ >= kWaitMs) return 0;
+  if (d->busyWaitedMs_ >= kWaitMs || StopAsked()) return 0;
   // Short naps: such a writer leaves the lock free only between its commits.
   const int nap = count < 20 ? 1 : count < 200 ? 2 : 5;
   d->busyWaitedMs_ += nap;
@@ -558,6 +567,8 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
   // reads held in one snapshot it reads in that one, and ends with them (ReleaseReads).
   if (readsWanted_) BeginHeldReads();
   if (!cursor_) return LEX_NOT_FOUND;
+  // An index out of order has no next headword to trust: its disorder was named already.
+  if (disordered_) return LEX_NOT_FOUND;
   const bool goOn = walk_ != nullptr && walkForward_ == forward && walkChanges_ == changes_ &&
                     walWatch_.Unchanged(walkStamp_);
   if (!goOn) {
@@ -584,7 +595,17 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
   const size_t hwLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 0));
   const auto* idx = static_cast<const char*>(sqlite3_column_blob(walk_, 1));
   const size_t idxLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 1));
-  cursor_->assign(hw == nullptr ? "" : hw, hwLength);
+  const std::string_view row(hw == nullptr ? "" : hw, hwLength);
+  if (WalkedBackwards(forward, *cursor_, row)) {
+    // Written under another order: the row is named, and the walk ends with it.
+    NoteDisorder();
+    cursor_->assign(row);  // before the reset, which frees the row's text
+    StopWalk();
+    if (indexText != nullptr) indexText[0] = '\0';
+    CopyOut(headword, std::string_view(*cursor_).substr(0, LEX_MAX_HEADWORD - 1));
+    return LEX_E_FORMAT;
+  }
+  cursor_->assign(row);
   if (hwLength >= LEX_MAX_HEADWORD || idxLength >= LEX_MAX_INDEX ||
       DamagedIndex(std::string_view(idx == nullptr ? "" : idx, idxLength))) {
     // A row no caller can take: the cursor stays on it, so that the next step goes on past
@@ -760,6 +781,10 @@ bool Database::WriteInHeldReads() {
 
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
+  if (disordered_) return LEX_E_FORMAT;
+  // The program is stopping: no change begins, so none is computed from a read the stop cut
+  // short.
+  if (StopAsked()) return LEX_E_IO;
   if (TakeFailingWrite()) return LEX_E_IO;
   StopWalk();
   if (sqlTransaction_ && sqlite3_get_autocommit(db_) != 0) {

@@ -22,6 +22,7 @@
 #include "platform/hostlibs/lexstore/entrylocks.h"
 #include "platform/hostlibs/lexstore/keyobserver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/logcheckpoints.h"
 #include "platform/hostlibs/lexstore/recentreads.h"
 #include "platform/hostlibs/lexstore/statementcache.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
@@ -211,6 +212,11 @@ class Database {
     lasting_.NumberWritten(kind, number);
   }
 
+  // The lemma index was met out of the engine's order (lemmaorder.h): from now on this
+  // connection takes the file as damaged. Walks end, and changes are refused (LEX_E_FORMAT).
+  void NoteDisorder() { disordered_ = true; }
+  bool Disordered() const { return disordered_; }
+
   // Who is told the keys the calls on this dictionary read and write.
   KeyObserver& keys() { return keys_; }
 
@@ -274,6 +280,7 @@ class Database {
   WalWatch::Stamp readsStamp_{};
   bool readsStamped_ = false;
   StatementCache statements_;
+  LogCheckpoints checkpoints_;  // after commits of a writable connection
   EntryLocks locks_;
   std::optional<std::string> cursor_;
   WalWatch walWatch_;
@@ -300,6 +307,7 @@ class Database {
   LastingReads lasting_;
   unsigned long long statementsStarted_ = 0;
   KeyObserver keys_;
+  bool disordered_ = false;
 };
 
 }  // namespace lexstore

@@ -5,9 +5,12 @@
 // commits since the last checkpoint. A checkpoint syncs the file even then, and every 1000
 // pages of log it would come again and again during a long load: the load lets the log grow
 // to 16384 pages (64 MiB) before one. Leaving bulk mode restores FULL and the usual
-// checkpoint size and runs a FULL checkpoint, which syncs the log and then the file, so the
-// load is safe from then on. When another connection keeps the checkpoint from completing,
-// the log is synced instead: the load is as safe, and that is no failure of the load.
+// checkpoint size and runs a checkpoint, which syncs the log and then the file, so the load
+// is safe from then on. When another connection keeps the checkpoint from completing (a
+// reader holding an older snapshot, such as an export, or another writer), the log is synced
+// instead: the load is as safe, and that is no failure of the load. So the checkpoint does
+// not wait for them either: a reader may hold its snapshot for minutes, and a wait would
+// only end in the same sync.
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -38,17 +41,18 @@ int Database::SetBulkDurability(bool bulk) {
   if (!writable_) return LEX_E_READ_ONLY;
   if (bulk) {
     const int rc = Exec("PRAGMA synchronous=NORMAL");
-    return rc != LEX_OK ? rc : Exec("PRAGMA wal_autocheckpoint=16384");
+    if (rc == LEX_OK) checkpoints_.SetSize(16384);
+    return rc;
   }
   if (logical_ || sqlTransaction_) return LEX_E_ARGUMENT;
-  int rc = Exec("PRAGMA synchronous=FULL");
-  if (rc == LEX_OK) rc = Exec("PRAGMA wal_autocheckpoint=1000");
+  const int rc = Exec("PRAGMA synchronous=FULL");
   if (rc != LEX_OK) return rc;
+  checkpoints_.SetSize(1000);
   StopWalk();
   int logFrames = 0;
   int copied = 0;
   const int checkpoint =
-      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
   if (checkpoint == SQLITE_OK && copied == logFrames) return LEX_OK;
   // Another connection still reads an older state or writes: the log cannot go into the
   // file now, but what was committed is in the log, which a sync makes as safe; that

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/hostlibs/lexstore/lemmaorder.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexschema.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
@@ -76,6 +77,19 @@ int WriteLemmaRow(Database& db, const char* headword, const char* text) {
   st->BindText(1, headword);
   st->BindBlob(2, text, static_cast<int>(std::strlen(text)));
   return OneRowWritten(db, st->Step());
+}
+
+// Changes the index of the headword's row where the index leads to one; engine code, written
+// set when it did.
+int UpdateLemmaRow(Database& db, const char* headword, const char* text, bool& written) {
+  written = false;
+  auto st = db.Prepare("UPDATE lemma SET idx = ? WHERE headword = ?");
+  if (!st) return db.LastError();
+  st->BindBlob(1, text, static_cast<int>(std::strlen(text)));
+  st->BindText(2, headword);
+  if (st->Step() != SQLITE_DONE) return db.LastError();
+  written = db.Changes() > 0;
+  return LEX_OK;
 }
 
 // An exact look-up answered from what the write transaction knows; rc set when it is.
@@ -249,8 +263,18 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   rc = TakeRow(db, *st, indexText, headword, mode == LEX_MODE_EXACT ? &word : nullptr, lasting,
                word);
   st.reset();
-  if (rc == LEX_NOT_FOUND && mode == LEX_MODE_EXACT)
+  if (rc == LEX_NOT_FOUND && mode == LEX_MODE_EXACT) {
+    // The file holds the headword where its index does not lead: it is damaged, and is said
+    // so rather than that the headword is not there.
+    if (HiddenFromLookUp(*db, word)) {
+      db->ForgetLemmaIndex();
+      db->SetCursor(word);
+      if (indexText != nullptr) indexText[0] = '\0';
+      CopyOut(headword, word);
+      return LEX_E_FORMAT;
+    }
     return CutNameOfALongRow(db, word, indexText, headword);
+  }
   return rc;
 }
 
@@ -314,8 +338,17 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   // together): only its row changes.
   const RecentReads::Answer* known = db->KnownLemmaIndex(headword);
   bool spellingAdded = false;
-  if (known == nullptr || !known->found) rc = NoteSpelling(*db, headword, &spellingAdded);
-  if (rc == LEX_OK) {
+  bool rowWritten = false;
+  if (known == nullptr || !known->found) {
+    rc = NoteSpelling(*db, headword, &spellingAdded);
+    // Stored already, by its spelling: its row is changed where the index leads, and where
+    // the index leads to none, a row added would be a second one.
+    if (rc == LEX_OK && !spellingAdded) {
+      rc = UpdateLemmaRow(*db, headword, text, rowWritten);
+      if (rc == LEX_OK && !rowWritten && HiddenFromWrite(*db, headword)) rc = LEX_E_FORMAT;
+    }
+  }
+  if (rc == LEX_OK && !rowWritten) {
     rc = WriteLemmaRow(*db, headword, text);
     if (rc != LEX_OK && spellingAdded && !db->WriteTransactionLost()) {
       const int undone = ForgetSpelling(*db, headword);

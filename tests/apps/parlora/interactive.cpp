@@ -120,6 +120,26 @@ int Interactive::Finish() {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int Interactive::FinishWithinAMinute() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      Kill();
+      return -1;
+    }
+    // The output ends as the process does.
+    if (!ReadSome(static_cast<int>(left.count())) && std::chrono::steady_clock::now() < deadline)
+      break;
+  }
+  return Finish();
+}
+
+void Interactive::Signal(int signal) {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, signal);
+}
+
 void Interactive::Kill() {
   if (pid_ <= 0 || reaped_) return;
   ::kill(pid_, SIGKILL);

@@ -44,6 +44,11 @@ class Interactive {
   std::string AwaitPrompt();
   // Reads to the end of the output and waits for the process: its exit status, or -1.
   int Finish();
+  // Reads to the end of the output and waits for the process, for at most a minute: its exit
+  // status, or -1 (the process, still running then, is ended at once).
+  int FinishWithinAMinute();
+  // Sends the process a signal.
+  void Signal(int signal);
   // Ends the process at once (SIGKILL) and reaps it.
   void Kill();
   // Stops the process where it stands (SIGSTOP) and lets it go on (SIGCONT): what it holds

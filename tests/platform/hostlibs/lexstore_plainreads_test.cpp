@@ -20,7 +20,7 @@
 namespace lexstore_test {
 namespace {
 
-constexpr int kEscalateAt = static_cast<int>(lexstore::EntryLocks::kEscalateAt);
+constexpr int kLocksBeforeEscalating = static_cast<int>(lexstore::EntryLocks::kEscalateAt);
 
 // Reading word's lemma index with its index text: outside a transaction a plain read
 // (0 found, 80 not found, 24 being edited), inside one a read for editing that locks it.
@@ -62,7 +62,7 @@ TEST_F(PlainReads, SeeEveryEditBeginAndEndHoweverOftenTheyReadBefore) {
     const char* name;
     int moreReads;  // entries the editor reads for editing after "Hund"
   };
-  for (const Case c : {Case{"one entry", 0}, Case{"every entry", kEscalateAt + 1}}) {
+  for (const Case c : {Case{"one entry", 0}, Case{"every entry", kLocksBeforeEscalating + 1}}) {
     for (const bool commit : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (commit ? ", ended" : ", aborted"));
       ReadFreeEntriesOften(h_);

@@ -184,6 +184,10 @@ TEST_F(Spelling, AHeadwordRowNotWrittenLeavesItsSpellingAsItWas) {
     ASSERT_EQ(sqlite3_exec(db,
                            "CREATE TRIGGER refuse BEFORE INSERT ON lemma"
                            " WHEN CAST(NEW.headword AS BLOB) IN (x'48617566', x'48617573')"
+                           " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                           // A stored headword's row is changed in place.
+                           "CREATE TRIGGER refusechange BEFORE UPDATE ON lemma"
+                           " WHEN CAST(NEW.headword AS BLOB) IN (x'48617566', x'48617573')"
                            " BEGIN SELECT RAISE(ABORT, 'refused'); END;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);

@@ -1,0 +1,56 @@
+#include "platform/hostlibs/lexstore/lemmaorder.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "platform/hostlibs/lexstore/lexcollation.h"
+#include "platform/hostlibs/lexstore/lexdatabase.h"
+#include "platform/hostlibs/lexstore/lexspelling.h"
+
+namespace lexstore {
+namespace {
+
+// The spelling table names the headword (false too for a file without the table).
+bool SpellingHolds(Database& db, std::string_view headword) {
+  auto st = db.Prepare("SELECT 1 FROM spelling WHERE len = ? AND key = ? AND headword = ?");
+  if (!st) return false;
+  const std::string key = SpellingKey(headword);
+  st->BindInt(1, static_cast<long long>(key.size()));
+  st->BindBlobInPlace(2, key.data(), static_cast<int>(key.size()));
+  st->BindBlobInPlace(3, headword.data(), static_cast<int>(headword.size()));
+  return st->Step() == SQLITE_ROW;
+}
+
+// A row of the headword, found by comparing the bytes of every row: no order is used.
+bool ScanFinds(Database& db, std::string_view headword) {
+  auto st = db.Prepare("SELECT 1 FROM lemma WHERE CAST(headword AS BLOB) = ? LIMIT 1");
+  if (!st) return false;
+  st->BindBlobInPlace(1, headword.data(), static_cast<int>(headword.size()));
+  return st->Step() == SQLITE_ROW;
+}
+
+}  // namespace
+
+bool HiddenFromLookUp(Database& db, std::string_view headword) {
+  if (!SpellingHolds(db, headword) || !ScanFinds(db, headword)) return false;
+  db.NoteDisorder();
+  return true;
+}
+
+bool HiddenFromWrite(Database& db, std::string_view headword) {
+  // A file without the spelling table (it could not be added yet) is not scanned at every
+  // new headword.
+  if (!SpellingHolds(db, headword) || !ScanFinds(db, headword)) return false;
+  db.NoteDisorder();
+  return true;
+}
+
+bool WalkedBackwards(bool forward, std::string_view from, std::string_view to) {
+  const int order = CollateHeadwords(
+      reinterpret_cast<const unsigned char*>(from.data()), static_cast<int>(from.size()),
+      reinterpret_cast<const unsigned char*>(to.data()), static_cast<int>(to.size()));
+  return forward ? order >= 0 : order <= 0;
+}
+
+}  // namespace lexstore

@@ -1,0 +1,29 @@
+#pragma once
+// The lemma index in the engine's order. A file written under another collation (another
+// program's, or an older one of ours) keeps its headwords in another order: a look-up then
+// misses a headword the file holds, a walk meets them out of turn, and a write of that
+// headword would add a second row for it. Checking the whole index costs a walk over it;
+// these checks cost nothing where the index answers as it should:
+//  - a walk compares each headword with the one before: one going backwards is disorder;
+//  - an exact look-up that finds nothing, or a write of a headword the index does not
+//    reach, asks the spelling table (ordered by bytes, whatever the collation), which holds
+//    every stored headword; where it names the headword, a scan that needs no order
+//    settles it.
+// Disorder found once makes the connection take the file as damaged: no walk goes on and
+// no write goes in (Database::NoteDisorder).
+
+#include <string_view>
+
+namespace lexstore {
+
+class Database;
+
+// After an exact look-up of headword found nothing: whether the file holds it all the same.
+bool HiddenFromLookUp(Database& db, std::string_view headword);
+// Before a write of headword, whose row the index does not reach: whether the file holds
+// one all the same.
+bool HiddenFromWrite(Database& db, std::string_view headword);
+// A walk stepped from `from` onto `to`: whether that went against its direction.
+bool WalkedBackwards(bool forward, std::string_view from, std::string_view to);
+
+}  // namespace lexstore

@@ -1,0 +1,72 @@
+// A dictionary whose headword index was written in another order (another collation: bytes,
+// capitals before small letters) hides "Haus" from a look-up of the engine's order. parlora
+// says the entry is damaged wherever it meets it, and an import line of that headword is
+// refused instead of adding a second row for it.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <string>
+
+#include "parlorarun.h"
+
+namespace parloratest {
+namespace {
+
+// The lemma table rebuilt in byte order, with the engine's own schema text.
+constexpr const char* kByteOrder =
+    "CREATE TEMP TABLE keep AS SELECT headword, idx FROM lemma;"
+    "DROP TABLE lemma;"
+    "CREATE TABLE lemma(headword TEXT PRIMARY KEY COLLATE LEXCOLL, idx BLOB NOT NULL)"
+    " WITHOUT ROWID;"
+    "INSERT INTO lemma SELECT headword, idx FROM keep;";
+
+int RowsOf(const std::string& path, const std::string& headword) {
+  sqlite3* db = nullptr;
+  int rows = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // The table names the collation; the count compares bytes and needs no order.
+    sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr,
+                             [](void*, int, const void*, int, const void*) { return 0; });
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM lemma WHERE CAST(headword AS BLOB) = ?", -1,
+                           &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_blob(st, 1, headword.data(), static_cast<int>(headword.size()), SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) rows = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice) {
+  const ParloraRunner parlora;
+  std::string lines = "Haus@@@house@@@n\n";
+  for (const char* word : {"alt", "blau", "dunkel", "eng", "flach", "kalt", "lang", "nass", "rund",
+                           "tief", "voll", "warm", "zart"})
+    lines += std::string(word) + "@@@x" + word + "@@@adj\n";
+  const std::string dict = ImportIntoMine(parlora, lines);
+  ASSERT_FALSE(dict.empty());
+  ASSERT_EQ(ExecOnDictionaryFile(dict, kByteOrder), "");
+
+  const RunResult look = parlora.Run({"--user-dict", dict, "look", "Haus"});
+  EXPECT_NE(look.status, 0);
+  EXPECT_NE(look.err.find("damaged"), std::string::npos) << look.out << look.err;
+
+  std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Haus@@@building@@@n\n";
+  const RunResult import =
+      parlora.Run({"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--run"});
+  EXPECT_NE(import.status, 0);
+  EXPECT_NE(import.out.find("damaged"), std::string::npos) << import.out << import.err;
+  EXPECT_EQ(RowsOf(dict, "Haus"), 1);
+
+  const RunResult exported =
+      parlora.Run({"--user-dict", dict, "export", "--wordlist", parlora.Path("words.txt")});
+  EXPECT_NE(exported.status, 0);
+  EXPECT_NE(exported.err.find("\"Haus\" is damaged"), std::string::npos) << exported.err;
+}
+
+}  // namespace
+}  // namespace parloratest
