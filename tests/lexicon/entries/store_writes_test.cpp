@@ -17,7 +17,7 @@
 namespace entrytest {
 namespace {
 
-// Counts the inserts and deletes of the rows of the index and of the source parts.
+// Counts the inserts, updates and deletes of the rows of the index and of the source parts.
 class WriteCounter {
  public:
   explicit WriteCounter(const std::string& path) {
@@ -25,6 +25,9 @@ class WriteCounter {
     Exec(
         "CREATE TABLE written(what TEXT);"
         "CREATE TRIGGER lemma_in AFTER INSERT ON lemma BEGIN"
+        "  INSERT INTO written VALUES('index written'); END;"
+        // A stored headword's row is rewritten in place.
+        "CREATE TRIGGER lemma_up AFTER UPDATE ON lemma BEGIN"
         "  INSERT INTO written VALUES('index written'); END;"
         "CREATE TRIGGER lemma_out AFTER DELETE ON lemma BEGIN"
         "  INSERT INTO written VALUES('index deleted'); END;"
