@@ -9,6 +9,7 @@
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/writerefusal.h"
 #include "platform/files/wholefile.h"
+#include "platform/win/console.h"
 
 namespace parlora {
 namespace {
@@ -76,7 +77,12 @@ std::string CannotAppend(const std::string& path) {
   options.append = true;
   const win::WholeFile probe(path, options);  // never committed: its scratch goes with it
   std::string text = "cannot append to \"" + path + "\"";
-  if (!probe.IsOpen()) text += ": " + RefusalCause(probe.Error());
+  if (win::StopSignal() != 0)
+    text += ": stopped by a signal before anything was written";
+  else if (!probe.IsOpen())
+    text += ": " + RefusalCause(probe.Error());
+  else if (probe.LockedByAnother())
+    text += ": the file is locked by another process, which kept it too long";
   return text;
 }
 

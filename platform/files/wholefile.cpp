@@ -1,7 +1,9 @@
 #include "platform/files/wholefile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/appendnote.h"
+#include "platform/files/filelock.h"
 #include "platform/files/foldercontrol.h"
+#include "platform/win/console.h"
 
 namespace win {
 namespace {
@@ -41,6 +46,26 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // A file this layer may write through: this user's regular file under one name.
 bool OwnSingleFile(const struct stat& status) {
   return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1;
+}
+
+// A file an append may go into where it stands, as a plain append would: a regular file
+// under one name (a second name may be anyone's doing) that is this user's; or that no
+// stranger controls (its folder no stranger's, nor the file a stranger's in a sticky
+// folder, where anyone may have planted it); or whose folder nobody but its own owner (and
+// root) may make names in or change: who could put it there or exchange it is who owns it.
+// Whether this user may write it, the open says.
+bool AppendableInPlace(const HeldFolder& folder, const struct stat& file) {
+  if (!S_ISREG(file.st_mode) || file.st_nlink != 1) return false;
+  const uid_t owner = file.st_uid;
+  return owner == ::geteuid() ||
+         !StrangerControlsEntry(folder.Fd(), folder.Status(), owner, ::geteuid()) ||
+         (!StrangersMayWrite(folder.Fd(), folder.Status(), owner) &&
+          !StrangerControls(folder.Fd(), folder.Status(), owner));
+}
+
+bool IsProcLink(int fd) {
+  struct statfs system {};
+  return ::fstatfs(fd, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
 
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
@@ -98,30 +123,56 @@ void WholeFile::Open(const Options& options) {
     m_error = ENOENT;
     return;
   }
-  // Standard output is told by what the name reaches; it is written through descriptor 1,
-  // never by the name.
-  struct stat reached {};
-  m_standardOutput = ::stat(m_target.c_str(), &reached) == 0 && SameAsStandardOutput(reached);
+  m_lockWait = options.lockWait;
+  m_folder = std::make_unique<HeldFolder>(m_target, true);
+  if (!m_folder->IsOpen()) {
+    m_error = m_folder->Error();
+    m_refusal = m_folder->Refused();
+    return;
+  }
   struct stat judged {};
-  if (!m_standardOutput) {
-    m_folder = std::make_unique<HeldFolder>(m_target, true);
-    if (!m_folder->IsOpen()) {
-      m_error = m_folder->Error();
-      m_refusal = m_folder->Refused();
-      return;
-    }
-    m_straight = m_folder->Look(m_folder->Name(), judged);
-    if (m_straight && S_ISDIR(judged.st_mode)) {
-      m_error = EISDIR;
-      return;
-    }
-    if (!m_straight && errno != ENOENT) {
+  m_straight = m_folder->Look(m_folder->Name(), judged);
+  if (!m_straight && errno != ENOENT) {
+    m_error = errno;
+    return;
+  }
+  // A descriptor named through /proc (/dev/stdout, /dev/fd/N) is what the kernel holds for
+  // this process: what it reaches is judged, and it is no name of a file in a folder.
+  bool throughDescriptor = false;
+  if (m_straight && S_ISLNK(judged.st_mode) && IsProcLink(m_straight.Get())) {
+    m_straight = Descriptor(::openat(m_folder->Fd(), m_folder->Name().c_str(), O_PATH | O_CLOEXEC));
+    if (!m_straight || ::fstat(m_straight.Get(), &judged) != 0) {
       m_error = errno;
+      m_straight = Descriptor();
       return;
     }
+    throughDescriptor = true;
+  }
+  // Standard output is told by the descriptor the walk reached, and written through
+  // descriptor 1, never by the name.
+  m_standardOutput = m_straight && SameAsStandardOutput(judged);
+  if (m_standardOutput) {
+    m_straight = Descriptor();
+    m_folder.reset();
+  } else if (m_straight && S_ISDIR(judged.st_mode)) {
+    m_error = EISDIR;
+    return;
+  } else if (throughDescriptor && S_ISREG(judged.st_mode)) {
+    m_error = ELOOP;  // a file held by a descriptor has no name here to replace it under
+    return;
+  }
+  if (!m_standardOutput) {
     const bool found = static_cast<bool>(m_straight);
     if (m_straight && S_ISREG(judged.st_mode)) m_straight = Descriptor();
-    if (options.append && !m_straight && AppendsInPlace(found ? &judged : nullptr)) return;
+    if (options.append && !m_straight) {
+      if (AppendsInPlace(found ? &judged : nullptr)) return;
+      // Replaced whole, another user's file would be root's copy from then on.
+      if (IsStranger(judged.st_uid)) {
+        m_refusal = {Refusal::Cause::OwnerNotKept, RefusedPath(m_folder->Fd(), m_folder->Name())};
+        m_error = EPERM;
+        return;
+      }
+    }
   }
   m_direct = m_standardOutput || static_cast<bool>(m_straight);
   int fd = -1;
@@ -143,7 +194,7 @@ void WholeFile::Open(const Options& options) {
     fd = ::fcntl(m_replacement->Fd(), F_DUPFD_CLOEXEC, 0);
   } else {
     // A device or a pipe another user may rename in is not written for this one.
-    if (!m_standardOutput && IsStranger(judged.st_uid)) {
+    if (!m_standardOutput && !throughDescriptor && IsStranger(judged.st_uid)) {
       m_refusal = {Refusal::Cause::StrangersSpecialFile,
                    RefusedPath(m_folder->Fd(), m_folder->Name())};
       m_error = EPERM;
@@ -240,13 +291,12 @@ int WholeFile::StreamError(int later) const {
   return later != 0 ? later : EIO;
 }
 
-// An append goes into this user's own regular file under one name where it stands (a
-// second name may be another's doing, and another user's file is never written through),
-// or into a file made new where none stands. True when the append is in place: m_file then
-// gathers the bytes (m_error says whether that failed). False: the file is replaced whole.
+// An append goes into the file where it stands when AppendableInPlace says so, or into a
+// file made new where none stands. True when the append is in place: m_file then gathers
+// the bytes (m_error says whether that failed). False: the file is replaced whole.
 bool WholeFile::AppendsInPlace(const struct stat* judged) {
   if (judged != nullptr) {
-    if (!OwnSingleFile(*judged)) return false;
+    if (!AppendableInPlace(*m_folder, *judged)) return false;
     // The file judged is the file opened, or the name is judged again as a replacement.
     m_appendTo = m_folder->Open(m_folder->Name(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY);
     struct stat opened {};
@@ -255,7 +305,7 @@ bool WholeFile::AppendsInPlace(const struct stat* judged) {
       m_appendTo = Descriptor();
       return true;
     }
-    if (!SameFile(opened, *judged)) {
+    if (!SameFile(opened, *judged) || !AppendableInPlace(*m_folder, opened)) {
       m_appendTo = Descriptor();
       return false;
     }
@@ -264,6 +314,10 @@ bool WholeFile::AppendsInPlace(const struct stat* judged) {
   m_file = ::open_memstream(&m_gathered, &m_gatheredSize);
   if (m_file == nullptr) m_error = errno;
   return true;
+}
+
+bool WholeFile::LockedByAnother() const {
+  return m_appendTo && win::LockedByAnother(m_appendTo.Get());
 }
 
 // The file an append made where none stood (made), or, when one came meanwhile, that one
@@ -291,14 +345,18 @@ Descriptor WholeFile::OpenForAppend(bool& made) {
 }
 
 // The gathered bytes in one write at the file's end, under a write lock of the whole file
-// that every appender takes (an open file description's lock: only one who may write the
-// file can take it). A write that fails is cut off again, so the file is as it was; a file
-// this append made goes again then. The file is not synced: an append is no replacement,
-// and a power cut may take it as it may any plain write.
+// that every appender takes (filelock.h: a stop signal ends the wait, and so does a holder
+// that keeps it too long). Where it began is noted beside the file meanwhile (appendnote.h),
+// so that a kill in the write leaves what the next appender cuts off. A write that fails is
+// cut off at once, so the file is as it was; a file this append made goes again then. The
+// file is not synced: an append is no replacement, and a power cut may take it as it may any
+// plain write.
 bool WholeFile::CommitAppend() {
   std::FILE* gathered = m_file;
   m_file = nullptr;
   if (std::fclose(gathered) != 0) return Fail(errno != 0 ? errno : EIO);
+  // Stopped before a byte went: nothing is written.
+  if (StopSignal() != 0) return Fail(EINTR);
   for (int attempt = 0; attempt < 16; ++attempt) {
     bool made = false;
     if (!m_appendTo) {
@@ -306,28 +364,32 @@ bool WholeFile::CommitAppend() {
       if (!m_appendTo) return Fail(errno);
     }
     const int fd = m_appendTo.Get();
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    while (::fcntl(fd, F_OFD_SETLKW, &whole) != 0)
-      if (errno != EINTR) return Fail(errno);
+    if (const int error = LockWholeFile(fd, m_lockWait)) {
+      if (made) m_folder->RemoveMade(m_folder->Name(), fd);
+      return Fail(error);
+    }
     struct stat status {};
     if (::fstat(fd, &status) != 0) return Fail(errno);
-    whole.l_type = F_UNLCK;
     if (status.st_nlink == 0) {
       // The file lost its name meanwhile (a file made new that its maker gave up): the
       // name is looked at again.
-      ::fcntl(fd, F_OFD_SETLK, &whole);
+      UnlockWholeFile(fd);
       m_appendTo = Descriptor();
       continue;
     }
-    int error = 0;
-    if (!WriteAll(fd, m_gathered, m_gatheredSize)) {
+    AppendNote note(*m_folder, m_folder->Name(), fd, status.st_size, m_gatheredSize);
+    int error = note.Error();
+    if (error == 0 && !WriteAll(fd, m_gathered, m_gatheredSize)) {
       error = errno != 0 ? errno : EIO;  // read before anything else can change it
-      if (::ftruncate(fd, status.st_size) == 0 && made && status.st_size == 0)
+      if (::ftruncate(fd, note.Start()) != 0) {
+        note.Keep();  // for the next appender to cut
+      } else if (made && note.Start() == 0) {
+        note.Remove();
         m_folder->RemoveMade(m_folder->Name(), fd);
+      }
     }
-    ::fcntl(fd, F_OFD_SETLK, &whole);
+    note.Remove();
+    UnlockWholeFile(fd);
     m_appendTo = Descriptor();
     if (error != 0) return Fail(error);
     Discard();

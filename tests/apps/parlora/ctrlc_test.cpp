@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tests/apps/parlora/parlorarun.h"
+#include "tests/support/held_lock.h"
 
 namespace {
 
@@ -112,6 +113,19 @@ class GatedRun {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline) {
       if (WritingStandardError()) return true;
+      if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  // Waits until the run sits in a sleep (an append polling for a file's lock). False when
+  // that did not come within a minute.
+  bool AwaitSleep() {
+    if (pid_ <= 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (testsupport::Sleeping(pid_)) return true;
       if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -342,6 +356,32 @@ TEST(ParloraCtrlC, EveryStopSignalCancelsTheImportAndKeepsItsLogWhole) {
     const auto look = parlora.Run({"--user-dict", dictionary, "look", "Wort1"});
     EXPECT_EQ(look.status, 0) << look.err;
     EXPECT_NE(look.out.find("word1"), std::string::npos) << look.out;
+  }
+}
+
+// An append waiting for a lock another process holds on the file (a reader's, one's own
+// stopped run's) ends at Ctrl-C or a termination: nothing is appended, nothing is said to be,
+// and the status names the signal.
+TEST(ParloraCtrlC, AnAppendWaitingForAnothersLockStopsWithNothingAppended) {
+  const ParloraRunner parlora;
+  for (const auto holder :
+       {testsupport::LockHolder::Reader, testsupport::LockHolder::OwnStoppedProcess}) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(testsupport::NameOf(holder)) + ", signal " + std::to_string(signal));
+      const std::string file = parlora.Path("entries.xml");
+      { std::ofstream(file, std::ios::binary) << "first\n"; }
+      const testsupport::HeldLock lock(file, holder);
+      ASSERT_TRUE(lock.Held());
+      GatedRun run(parlora, {"xml", "Haus", "--out", file});
+      ASSERT_TRUE(run.AwaitSleep()) << "the append never waited for the lock";
+      ASSERT_TRUE(run.Interrupt(signal));
+      const Outcome outcome = run.Finish();
+      EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
+      EXPECT_EQ(outcome.out.find("Appended"), std::string::npos) << outcome.out;
+      EXPECT_NE(outcome.err.find("stopped by a signal"), std::string::npos) << outcome.err;
+      EXPECT_EQ(ReadFile(file), "first\n");
+      EXPECT_TRUE(parloratest::PartFiles(parlora.Path()).empty());
+    }
   }
 }
 
