@@ -50,11 +50,12 @@ const char* NameOf(LockHolder holder) {
   return holder == LockHolder::Reader ? "a reader" : "one's own stopped process";
 }
 
-bool Sleeping(pid_t pid) {
+bool WaitingForLock(pid_t pid) {
   std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
   std::string number;
   call >> number;
-  return number == std::to_string(SYS_clock_nanosleep) || number == std::to_string(SYS_nanosleep);
+  return number == std::to_string(SYS_clock_nanosleep) || number == std::to_string(SYS_nanosleep) ||
+         number == std::to_string(SYS_fcntl);
 }
 
 }  // namespace testsupport

@@ -3,7 +3,7 @@
 // file's lock meets it: a reader's read lock (anyone who may read the file may take one), or
 // the write lock of one's own appender stopped by Ctrl-Z (a child process stopped with
 // SIGSTOP, killed with the object). Both are open file description locks (F_OFD_SETLK).
-// Also: whether a process sits in a sleep, as a writer polling for a lock does.
+// Also: whether a process waits for a lock: in a sleep between two tries, or in fcntl.
 //
 //   const testsupport::HeldLock lock(path, testsupport::LockHolder::Reader);
 //   ASSERT_TRUE(lock.Held());
@@ -33,7 +33,7 @@ class HeldLock {
 
 const char* NameOf(LockHolder holder);
 
-// Whether the process sits in a sleep (nanosleep or clock_nanosleep) now.
-bool Sleeping(pid_t pid);
+// Whether the process sits in a sleep (nanosleep or clock_nanosleep) or in fcntl now.
+bool WaitingForLock(pid_t pid);
 
 }  // namespace testsupport

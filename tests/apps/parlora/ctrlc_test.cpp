@@ -119,13 +119,13 @@ class GatedRun {
     return false;
   }
 
-  // Waits until the run sits in a sleep (an append polling for a file's lock). False when
-  // that did not come within a minute.
-  bool AwaitSleep() {
+  // Waits until the run waits for a file's lock. False when that did not come within a
+  // minute.
+  bool AwaitLockWait() {
     if (pid_ <= 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline) {
-      if (testsupport::Sleeping(pid_)) return true;
+      if (testsupport::WaitingForLock(pid_)) return true;
       if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -373,7 +373,7 @@ TEST(ParloraCtrlC, AnAppendWaitingForAnothersLockStopsWithNothingAppended) {
       const testsupport::HeldLock lock(file, holder);
       ASSERT_TRUE(lock.Held());
       GatedRun run(parlora, {"xml", "Haus", "--out", file});
-      ASSERT_TRUE(run.AwaitSleep()) << "the append never waited for the lock";
+      ASSERT_TRUE(run.AwaitLockWait()) << "the append never waited for the lock";
       ASSERT_TRUE(run.Interrupt(signal));
       const Outcome outcome = run.Finish();
       EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;

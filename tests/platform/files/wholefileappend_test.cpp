@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -278,19 +279,23 @@ TEST(WholeFileAppendLock, AStopSignalEndsTheWaitWithNothingWritten) {
         ::_exit(file.Error() == EINTR ? kStopped : 2);
       }
       ASSERT_GT(child, 0);
+      // A child whose wait no stop ends is not left waiting.
+      const std::unique_ptr<pid_t, void (*)(pid_t*)> reaper(new pid_t(child), [](pid_t* pid) {
+        if (::waitpid(*pid, nullptr, WNOHANG) == 0) {
+          ::kill(*pid, SIGKILL);
+          ::waitpid(*pid, nullptr, 0);
+        }
+        delete pid;
+      });
       const auto deadline = std::chrono::steady_clock::now() + 1min;
-      while (!testsupport::Sleeping(child) && std::chrono::steady_clock::now() < deadline)
+      while (!testsupport::WaitingForLock(child) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
-      ASSERT_TRUE(testsupport::Sleeping(child)) << "the append never waited for the lock";
+      ASSERT_TRUE(testsupport::WaitingForLock(child)) << "the append never waited for the lock";
       ASSERT_EQ(::kill(child, signal), 0);
       int status = -1;
       for (const auto end = std::chrono::steady_clock::now() + 1min;
            ::waitpid(child, &status, WNOHANG) == 0;) {
-        if (std::chrono::steady_clock::now() > end) {
-          ::kill(child, SIGKILL);
-          ::waitpid(child, &status, 0);
-          FAIL() << "the stop did not end the wait";
-        }
+        if (std::chrono::steady_clock::now() > end) FAIL() << "the stop did not end the wait";
         std::this_thread::sleep_for(1ms);
       }
       ASSERT_TRUE(WIFEXITED(status));
