@@ -47,6 +47,9 @@
 
 namespace win {
 
+class WriteWay;
+class AppendInPlaceWay;
+
 class WholeFile {
  public:
   struct Options {
@@ -77,7 +80,7 @@ class WholeFile {
   WholeFile(const WholeFile&) = delete;
   WholeFile& operator=(const WholeFile&) = delete;
 
-  bool IsOpen() const { return m_file != nullptr; }
+  bool IsOpen() const;
   // The system's reason (errno) of the first failure; 0 while none.
   int Error() const { return m_error; }
   // What this layer's judgement refused, when Error() is its own EPERM (refusal.h): the
@@ -89,12 +92,12 @@ class WholeFile {
   bool IsStandardOutput() const { return m_standardOutput; }
   // The scratch's name (a path through the held folder, valid while this object lives);
   // empty when the bytes go straight to the target.
-  const std::string& ScratchPath() const { return m_scratch; }
+  const std::string& ScratchPath() const;
   // An append in place to a file that stood: whether another process holds a lock on it
   // now (what a Commit would wait for).
   bool LockedByAnother() const;
   // For writers that take a FILE*; their failures are found by Commit.
-  std::FILE* Stream() const { return m_file; }
+  std::FILE* Stream() const;
 
   // False once a write failed; later writes are not tried.
   bool Write(std::string_view bytes);
@@ -107,7 +110,12 @@ class WholeFile {
  private:
   friend bool CommitTogether(std::initializer_list<WholeFile*> files);
 
+  // The kind of writing decided once from what the walk reached, and that way opened.
   void Open(const Options& options);
+  void OpenAppend(const struct stat* judged, const Options& options);
+  void OpenReplace(const Options& options);
+  void OpenStraight(Descriptor judged, const struct stat& status, bool throughDescriptor,
+                    const Options& options);
   bool Fail(int error);
   void Discard();
   // Commit's steps: the bytes complete and on the disk; the file put in place (what it
@@ -116,34 +124,17 @@ class WholeFile {
   bool Place();
   void Settle();
   bool PutBack();
-  std::FILE* OpenStream(int fd);
-  int StreamError(int later) const;  // the reason a stream's write failed with
-  // The append to this user's own file: its descriptor opened when it was judged, the bytes
-  // gathered in memory until Commit.
-  bool AppendsInPlace(const struct stat* judged);
-  bool CommitAppend();
-  Descriptor OpenForAppend(bool& made);
 
-  std::string m_target;                        // as given
-  std::unique_ptr<HeldFolder> m_folder;        // of the target, or of scratchWhenDirect
-  std::unique_ptr<Replacement> m_replacement;  // a regular file's or a new one's
-  Descriptor m_straight;                       // what is written straight, as judged (O_PATH)
-  Descriptor m_scratchFile;                    // a scratch for a target written straight
-  std::string m_scratch;                       // empty when written straight
-  std::FILE* m_file = nullptr;
+  std::string m_target;                  // as given
+  std::unique_ptr<HeldFolder> m_folder;  // of the target, as the walk held it
+  std::unique_ptr<WriteWay> m_way;       // writeways.h
+  AppendInPlaceWay* m_append = nullptr;  // m_way, when it is an append in place
   int m_error = 0;
   Refusal m_refusal;
   bool m_direct = false;
   bool m_standardOutput = false;
   bool m_prepared = false;
   bool m_placed = false;
-  int m_streamFd = -1;         // what the stream writes
-  int m_streamFailure = 0;     // errno of the stream's first failed write
-  bool m_inPlace = false;      // an append to this user's own file
-  Descriptor m_appendTo;       // that file, O_APPEND; none until Commit where no file stood
-  char* m_gathered = nullptr;  // the bytes of an append, until Commit
-  std::size_t m_gatheredSize = 0;
-  std::chrono::milliseconds m_lockWait = kLockWaitLimit;
 };
 
 // The files committed as one change: each complete first, then each put in place; when one
