@@ -7,10 +7,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +30,7 @@
 #include "platform/win/console.h"
 #include "tests/support/held_lock.h"
 #include "tests/support/other_user.h"
+#include "tests/support/syscall_kill.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -68,76 +67,13 @@ bool Append(const std::string& target, const std::string& text) {
   return file.IsOpen() && file.Write(text) && file.Commit();
 }
 
-// How a traced run ended.
-enum class Ended { Killed, Finished, Failed };
-
-// Runs work in a child traced at every system call (ptrace). point > 0: the child is killed
-// at its point-th stop, entries and exits counted alike. cutWrite > 0: instead, the first
-// write of exactly that many bytes is cut to half at its entry and the child killed at its
-// exit, as a kill arriving inside a long write leaves it.
-Ended RunKilledAt(int point, std::size_t cutWrite, const std::function<bool()>& work) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(121);
-    ::raise(SIGSTOP);
-    ::_exit(work() ? 0 : 1);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
-    return Ended::Failed;
-  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  const auto kill = [&] {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return Ended::Killed;
-  };
-  int stops = 0;
-  int deliver = 0;
-  bool cutting = false;
-  for (;;) {
-    if (::ptrace(PTRACE_SYSCALL, child, nullptr, deliver) != 0) return kill(), Ended::Failed;
-    deliver = 0;
-    if (::waitpid(child, &status, 0) != child) return Ended::Failed;
-    if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? Ended::Finished : Ended::Failed;
-    if (WIFSIGNALED(status)) return Ended::Failed;
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      deliver = WSTOPSIG(status);
-      continue;
-    }
-    ++stops;
-    if (cutWrite == 0) {
-      if (stops == point) return kill();
-      continue;
-    }
-    __ptrace_syscall_info info{};
-    if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0) return Ended::Failed;
-    if (cutting && info.op == PTRACE_SYSCALL_INFO_EXIT) return kill();
-#if defined(__x86_64__)
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_write &&
-        info.entry.args[2] == cutWrite) {
-      user_regs_struct regs{};
-      if (::ptrace(PTRACE_GETREGS, child, nullptr, &regs) != 0) return Ended::Failed;
-      regs.rdx = cutWrite / 2;
-      if (::ptrace(PTRACE_SETREGS, child, nullptr, &regs) != 0) return Ended::Failed;
-      cutting = true;
-    }
-#endif
-  }
-}
-
-bool CanTrace() {
-#if defined(__x86_64__)
-  return RunKilledAt(0, 0, [] { return true; }) == Ended::Finished;
-#else
-  return false;
-#endif
-}
+using testsupport::Ended;
 
 // A kill at every system call of an append, then the next append in the same folder: the
 // file holds what stood, the killed append whole or not at all, and the next one. A kill
 // inside the long write itself (cut short) is among them.
 TEST(WholeFileAppendKilled, TheNextAppendLeavesTheFileWholeAfterAKillAnywhere) {
-  if (!CanTrace()) GTEST_SKIP() << "no system call tracing here";
+  if (!testsupport::CanInjectKills()) GTEST_SKIP() << "no system call tracing here";
   const std::string killed(256 * 1024, 'k');
   const struct {
     const char* name;
@@ -153,8 +89,11 @@ TEST(WholeFileAppendKilled, TheNextAppendLeavesTheFileWholeAfterAKillAnywhere) {
       SCOPED_TRACE("point " + std::to_string(point));
       fs::remove(target);
       if (c.before != nullptr) Put(target, before);
-      const Ended ended = RunKilledAt(point, point == 0 ? killed.size() : 0,
-                                      [&] { return Append(target, killed); });
+      testsupport::KillPlan plan;
+      plan.point = point;
+      if (point == 0) plan.cutWrite = killed.size();
+      const Ended ended =
+          testsupport::RunKilledAt(plan, [&] { return Append(target, killed) ? 0 : 1; });
       ASSERT_NE(ended, Ended::Failed);
       if (point == 0) {
         ASSERT_EQ(ended, Ended::Killed) << "the long write was never made";
