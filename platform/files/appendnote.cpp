@@ -60,6 +60,14 @@ bool Parse(std::string_view text, Said& said) {
 
 bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
 
+// The kernel writes a file a page at a time and asks for a fatal signal only between pages:
+// a write that lies within one page lands whole or not at all, whatever kills the process.
+bool MayBeCut(off_t start, std::size_t adding) {
+  static const long page = ::sysconf(_SC_PAGESIZE);
+  const std::size_t size = page > 0 ? static_cast<std::size_t>(page) : 4096;
+  return static_cast<std::size_t>(start) % size + adding > size;
+}
+
 }  // namespace
 
 std::string AppendNoteName(std::string_view name) {
@@ -86,6 +94,7 @@ AppendNote::AppendNote(const HeldFolder& folder, const std::string& name, int fd
     return;
   }
   m_start = file.st_size;
+  if (!MayBeCut(m_start, adding)) return;
   Descriptor note = folder.Open(m_name, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK, 0644);
   if (!note) return;  // unguarded, as a plain append
   const Said said{static_cast<std::uint64_t>(file.st_dev), static_cast<std::uint64_t>(file.st_ino),

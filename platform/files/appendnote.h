@@ -21,6 +21,11 @@
 // and this append then goes without a note of its own, as does one where no note can be made
 // (a folder this user may not write). A damaged note of this user's goes.
 //
+// An append that lies within one page of the file (most appends of an entry or a line)
+// needs no note: the kernel asks for a fatal signal only between the pages of a write, so a
+// kill leaves such a write whole or not there at all. Only a write that crosses a page
+// boundary is noted; the cost of a note (a small file made and removed) is paid only then.
+//
 //   win::AppendNote note(folder, folder.Name(), fd, status.st_size, size);  // under the lock
 //   ... write ...
 //   note.Remove();
@@ -49,7 +54,7 @@ class AppendNote {
   off_t Start() const { return m_start; }
   // 0, or the system's reason a cut back failed (the append must not go on then).
   int Error() const { return m_error; }
-  // The file's appends are guarded: a note of this append stands.
+  // A note of this append stands (none for one within a page, or where none can be made).
   bool Guards() const { return static_cast<bool>(m_note); }
   void Remove();
   // The note stays for the next appender (this append's cut back failed).

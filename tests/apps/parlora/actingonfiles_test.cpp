@@ -893,7 +893,9 @@ TEST(ParloraActingOnFiles, AnAppendKilledAnywhereLeavesTheNextRunAWholeFile) {
   ASSERT_EQ(parlora.Run({"xml", "Haus", "--out", file}).status, 0);
   const std::string entry = parloratest::ReadFile(file);
   ASSERT_FALSE(entry.empty());
-  const std::string before = "<!-- kept -->\n";
+  // What stood ends near a page's end, so the entry's write crosses into the next page:
+  // only such a write can a kill cut short.
+  const std::string before = "<!-- " + std::string(4000, '-') + " -->\n";
   const auto run = [&] {
     const int in = ::open("/dev/null", O_RDONLY);
     const int out = ::open(parlora.Path("killed.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -933,7 +935,7 @@ TEST(ParloraActingOnFiles, AnAppendKilledAnywhereLeavesTheNextRunAWholeFile) {
     const RunResult next = parlora.Run({"xml", "Haus", "--out", file});
     ASSERT_EQ(next.status, 0) << next.err;
     const std::string now = parloratest::ReadFile(file);
-    EXPECT_TRUE(now == before + entry || now == before + entry + entry) << now;
+    EXPECT_TRUE(now == before + entry || now == before + entry + entry) << now.size();
     for (const auto& name : fs::directory_iterator(parlora.Path()))
       EXPECT_EQ(name.path().filename().string().rfind(".parlora-", 0), std::string::npos)
           << name.path();

@@ -71,19 +71,26 @@ using testsupport::Ended;
 
 // A kill at every system call of an append, then the next append in the same folder: the
 // file holds what stood, the killed append whole or not at all, and the next one. A kill
-// inside the long write itself (cut short) is among them.
+// inside the write itself (cut short, as only a write that crosses a page can be) is among
+// them.
 TEST(WholeFileAppendKilled, TheNextAppendLeavesTheFileWholeAfterAKillAnywhere) {
   if (!testsupport::CanInjectKills()) GTEST_SKIP() << "no system call tracing here";
-  const std::string killed(256 * 1024, 'k');
+  const std::string page(4000, 'p');
   const struct {
     const char* name;
     const char* before;  // nullptr: no file
-  } cases[] = {{"a file that stood", "first\n"}, {"a file the append makes", nullptr}};
+    std::size_t killed;  // bytes of the append killed
+  } cases[] = {
+      {"a long append to a file that stood", "first\n", 256 * 1024},
+      {"a long append to a file it makes", nullptr, 256 * 1024},
+      {"a short append across a page's end", page.c_str(), 200},
+  };
   int points = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const testsupport::TempFolder folder("appendkill");
     const std::string target = folder.Native("entries.xml");
+    const std::string killed(c.killed, 'k');
     const std::string before = c.before != nullptr ? c.before : "";
     for (int point = 0;; ++point) {
       SCOPED_TRACE("point " + std::to_string(point));
