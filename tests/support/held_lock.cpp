@@ -51,11 +51,15 @@ const char* NameOf(LockHolder holder) {
 }
 
 bool WaitingForLock(pid_t pid) {
+  // The call's number, then its arguments in hexadecimal.
   std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
   std::string number;
-  call >> number;
-  return number == std::to_string(SYS_clock_nanosleep) || number == std::to_string(SYS_nanosleep) ||
-         number == std::to_string(SYS_fcntl);
+  std::string fd;
+  std::string command;
+  call >> number >> fd >> command;
+  if (number == std::to_string(SYS_fcntl))
+    return command == "0x26" || command == "0x7";  // F_OFD_SETLKW, F_SETLKW
+  return number == std::to_string(SYS_clock_nanosleep) || number == std::to_string(SYS_nanosleep);
 }
 
 }  // namespace testsupport

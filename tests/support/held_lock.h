@@ -33,7 +33,8 @@ class HeldLock {
 
 const char* NameOf(LockHolder holder);
 
-// Whether the process sits in a sleep (nanosleep or clock_nanosleep) or in fcntl now.
+// Whether the process sits in a sleep (nanosleep or clock_nanosleep) or in a waiting
+// fcntl lock call now.
 bool WaitingForLock(pid_t pid);
 
 }  // namespace testsupport
