@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "parlorarun.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/other_user.h"
 #include "tests/support/syscall_kill.h"
 #include "tests/support/temp_folder.h"
@@ -881,6 +882,21 @@ TEST(ParloraDictionaryCompanionsAsRoot, AFileOrLinkNotRootsOwnBesideTheDictionar
       EXPECT_TRUE(Says(look.out, "word0")) << look.out << look.err;
     }
   }
+}
+
+// An append to a file another process keeps locked (a reader's lock is enough) waits a
+// bounded time, then names the holder: nothing appended, nothing said to be.
+TEST(ParloraActingOnFiles, AnAppendToAFileAnotherKeepsLockedNamesTheLock) {
+  const ParloraRunner parlora;
+  const std::string file = parlora.Path("entries.xml");
+  std::ofstream(file, std::ios::binary) << "first\n";
+  const testsupport::HeldLock lock(file, testsupport::LockHolder::Reader);
+  ASSERT_TRUE(lock.Held());
+  const RunResult run = parlora.Run({"xml", "Haus", "--out", file});
+  EXPECT_NE(run.status, 0);
+  EXPECT_TRUE(Says(run.err, "locked by another process")) << run.err;
+  EXPECT_FALSE(Says(run.out, "Appended")) << run.out;
+  EXPECT_EQ(parloratest::ReadFile(file), "first\n");
 }
 
 // A kill at every system call of an `xml --out` append, from the open of the file on (and
