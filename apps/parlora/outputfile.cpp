@@ -10,6 +10,7 @@
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/writerefusal.h"
 #include "platform/files/wholefile.h"
+#include "platform/win/console.h"
 
 namespace parlora {
 namespace {
@@ -80,7 +81,10 @@ std::string CannotAppend(const std::string& path) {
   options.append = true;
   const win::WholeFile probe(path, options);  // never committed: its scratch goes with it
   std::string text = "cannot append to \"" + path + "\"";
+  if (win::StopSignal() != 0) return text + ": stopped by a signal before anything was written";
   if (!probe.IsOpen()) return text + ": " + RefusalCause(probe.Error());
+  if (probe.LockedByAnother())
+    return text + ": the file is locked by another process, which kept it too long";
   // The file takes appends: it was the write that failed. Its folder's room is tried with
   // a file of this run's own, nameless and gone once closed (a full disk, a quota).
   if (std::FILE* room = win::OpenUnnamedScratchBeside(path, ".part")) {

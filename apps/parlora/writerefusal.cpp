@@ -51,6 +51,9 @@ std::string CauseText(const win::Refusal& refused) {
 
 std::string WhyNotWritten(int error, const win::Refusal& refused) {
   if (error == 0) return {};
+  // The file layer's own answers for a wait that ended: its lock's holder, or a stop.
+  if (error == EAGAIN) return ": the file is locked by another process, which kept it too long";
+  if (error == EINTR) return ": stopped by a signal before anything was written";
   std::string text = std::string(": ") + std::strerror(error);
   if (error == EPERM) {
     const std::string cause = CauseText(refused);

@@ -143,8 +143,11 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
       if (++links > kMostLinks) return fail(ELOOP);
       if (IsProcLink(next.Get())) {
         // A process's own links (/proc/self, its descriptors) name what the kernel holds,
-        // not a text: the kernel follows them, to a folder only.
+        // not a text: the kernel follows them, to a folder only. One that is the last name
+        // and reaches no folder (a descriptor's pipe, terminal or file) is held as the link
+        // it is: a writer tells what it reaches by the descriptor (ReachedThroughProc).
         Descriptor reached(::openat(folder.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!reached && errno == ENOTDIR && last) return hold(folder, status, std::move(name));
         if (!reached) return fail(errno == ENOTDIR ? ELOOP : errno);
         folder = std::move(reached);
         if (last) names.emplace_back(".");

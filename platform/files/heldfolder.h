@@ -15,7 +15,9 @@
 // - for root, to enter a folder whose name sits in a folder without the sticky bit that
 //   others may write: they could exchange it meanwhile for a folder only root may enter;
 // A link of /proc (a process's own descriptors) is followed by the kernel, to a folder
-// only (ELOOP otherwise): its text is no path to walk. At most 40 links are followed.
+// only (ELOOP otherwise): its text is no path to walk. As the last name, one that reaches
+// no folder is held as Name(), a link (a writer asks the kernel what it reaches, as for
+// /dev/stdout). At most 40 links are followed.
 //
 // A file replaced (Replacement) is written to a new scratch beside it, named by the sweep's
 // rule (scratchname.h) and made with O_EXCL|O_NOFOLLOW, synced, and renamed over the name

@@ -1,7 +1,9 @@
 #include "platform/files/wholefile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +14,7 @@
 
 #include "platform/files/foldercontrol.h"
 #include "platform/files/togetherrecord.h"
+#include "platform/files/writeways.h"
 
 namespace win {
 namespace {
@@ -22,17 +25,6 @@ bool SameAsStandardOutput(const struct stat& target) {
          out.st_ino == target.st_ino;
 }
 
-// Opens what was judged to be written straight: standard output through its own
-// descriptor (so a redirection's file and offset are kept), anything else as the object
-// held, not by its name again.
-int OpenStraight(const Descriptor& judged, bool standardOutput) {
-  if (standardOutput) return ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  const std::string self = "/proc/self/fd/" + std::to_string(judged.Get());
-  return ::open(self.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
 // root and the caller are no strangers (foldercontrol.h).
 bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
 
@@ -40,49 +32,9 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A file this layer may write through: this user's regular file under one name.
-bool OwnSingleFile(const struct stat& status) {
-  return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1;
-}
-
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::write(fd, bytes, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
-}
-
-// The scratch's bytes into a target written straight, a piece at a time.
-int CopyInto(int from, int to) {
-  std::vector<char> buffer(1 << 16);
-  int error = 0;
-  for (;;) {
-    const ssize_t got = ::read(from, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) error = errno;
-    if (got <= 0) break;
-    if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(got))) {
-      error = errno != 0 ? errno : EIO;
-      break;
-    }
-  }
-  return error;
-}
-
-// The bytes of the file a replacement replaces into its scratch: the file judged, opened
-// again in the held folder and taken only while it is still that file.
-int CopyReplaced(const HeldFolder& folder, const Replacement& replacement) {
-  const struct stat& judged = replacement.Replaced();
-  if (!S_ISREG(judged.st_mode)) return 0;  // a link or a pipe given way to: nothing to keep
-  const Descriptor old = folder.Open(folder.Name(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  struct stat opened {};
-  if (!old || ::fstat(old.Get(), &opened) != 0) return errno;
-  if (opened.st_dev != judged.st_dev || opened.st_ino != judged.st_ino) return ESTALE;
-  return CopyInto(old.Get(), replacement.Fd());
+bool IsProcLink(int fd) {
+  struct statfs system {};
+  return ::fstatfs(fd, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
 
 }  // namespace
@@ -95,254 +47,128 @@ WholeFile::WholeFile(std::string target, Options options) : m_target(std::move(t
 
 WholeFile::~WholeFile() { Discard(); }
 
+// What the walk reached decides the way once: standard output, anything no file can take
+// the place of, an append in place, or a replacement.
 void WholeFile::Open(const Options& options) {
   if (m_target.empty()) {
     m_error = ENOENT;
     return;
   }
-  // Standard output is told by what the name reaches; it is written through descriptor 1,
-  // never by the name.
-  struct stat reached {};
-  m_standardOutput = ::stat(m_target.c_str(), &reached) == 0 && SameAsStandardOutput(reached);
+  m_folder = std::make_unique<HeldFolder>(m_target, true);
+  if (!m_folder->IsOpen()) {
+    m_error = m_folder->Error();
+    m_refusal = m_folder->Refused();
+    return;
+  }
   struct stat judged {};
-  if (!m_standardOutput) {
-    m_folder = std::make_unique<HeldFolder>(m_target, true);
-    if (!m_folder->IsOpen()) {
-      m_error = m_folder->Error();
-      m_refusal = m_folder->Refused();
-      return;
-    }
-    m_straight = m_folder->Look(m_folder->Name(), judged);
-    if (m_straight && S_ISDIR(judged.st_mode)) {
-      m_error = EISDIR;
-      return;
-    }
-    if (!m_straight && errno != ENOENT) {
+  Descriptor found = m_folder->Look(m_folder->Name(), judged);
+  if (!found && errno != ENOENT) {
+    m_error = errno;
+    return;
+  }
+  // A descriptor named through /proc (/dev/stdout, /dev/fd/N) is what the kernel holds for
+  // this process: what it reaches is judged, and it is no name of a file in a folder.
+  bool throughDescriptor = false;
+  if (found && S_ISLNK(judged.st_mode) && IsProcLink(found.Get())) {
+    found = Descriptor(::openat(m_folder->Fd(), m_folder->Name().c_str(), O_PATH | O_CLOEXEC));
+    if (!found || ::fstat(found.Get(), &judged) != 0) {
       m_error = errno;
       return;
     }
-    const bool found = static_cast<bool>(m_straight);
-    if (m_straight && S_ISREG(judged.st_mode)) m_straight = Descriptor();
-    if (options.append && !m_straight && AppendsInPlace(found ? &judged : nullptr)) return;
+    throughDescriptor = true;
   }
-  m_direct = m_standardOutput || static_cast<bool>(m_straight);
-  int fd = -1;
-  if (!m_direct) {
-    m_replacement = std::make_unique<Replacement>(*m_folder, m_folder->Name(), options.suffix);
-    if (!m_replacement->IsOpen()) {
-      m_error = m_replacement->Error();
-      m_refusal = m_replacement->Refused();
-      return;
-    }
-    m_scratch = m_folder->Path() + "/" + m_replacement->ScratchName();
-    if (options.append && m_replacement->Replaces()) {
-      if (const int error = CopyReplaced(*m_folder, *m_replacement)) {
-        m_error = error;
-        Discard();
-        return;
-      }
-    }
-    fd = ::fcntl(m_replacement->Fd(), F_DUPFD_CLOEXEC, 0);
+  // Standard output is told by the descriptor the walk reached, and written through
+  // descriptor 1, never by the name.
+  m_standardOutput = found && SameAsStandardOutput(judged);
+  if (m_standardOutput || (found && !S_ISREG(judged.st_mode) && !S_ISDIR(judged.st_mode))) {
+    OpenStraight(std::move(found), judged, throughDescriptor, options);
+  } else if (found && S_ISDIR(judged.st_mode)) {
+    m_error = EISDIR;
+  } else if (throughDescriptor) {
+    m_error = ELOOP;  // a file held by a descriptor has no name here to replace it under
+  } else if (options.append) {
+    OpenAppend(found ? &judged : nullptr, options);
   } else {
-    // A device or a pipe another user may rename in is not written for this one.
-    if (!m_standardOutput && IsStranger(judged.st_uid)) {
+    OpenReplace(options);
+  }
+}
+
+// In place where AppendableInPlace says so (writeways.h); else this user's file is replaced
+// by a copy with the bytes after its own, and another user's is refused: replaced whole, it
+// would be root's copy from then on.
+void WholeFile::OpenAppend(const struct stat* judged, const Options& options) {
+  int error = 0;
+  std::unique_ptr<AppendInPlaceWay> way =
+      AppendInPlaceWay::Open(*m_folder, judged, options.lockWait, error);
+  if (way) {
+    m_append = way.get();
+    m_way = std::move(way);
+    return;
+  }
+  if (error != 0) {
+    m_error = error;
+  } else if (judged != nullptr && IsStranger(judged->st_uid)) {
+    // Named as a replacement names it: in a sticky folder the name is the stranger's.
+    const bool sticky = StrangersEntryInSticky(m_folder->Status(), judged->st_uid, ::geteuid());
+    m_refusal = {sticky ? Refusal::Cause::StrangersFileInSticky : Refusal::Cause::OwnerNotKept,
+                 RefusedPath(m_folder->Fd(), m_folder->Name())};
+    m_error = EPERM;
+  } else {
+    OpenReplace(options);
+  }
+}
+
+void WholeFile::OpenReplace(const Options& options) {
+  m_way = ReplaceWay::Open(*m_folder, options.suffix, options.append, m_error, m_refusal);
+}
+
+// A device, a pipe or a socket; standard output. One of another user's that the walk reached
+// by a name is not written for this one (another user may rename it in); one reached through
+// this process's own descriptors is what this process holds.
+void WholeFile::OpenStraight(Descriptor judged, const struct stat& status, bool throughDescriptor,
+                             const Options& options) {
+  m_direct = true;
+  if (!m_standardOutput) {
+    if (!throughDescriptor && IsStranger(status.st_uid)) {
       m_refusal = {Refusal::Cause::StrangersSpecialFile,
                    RefusedPath(m_folder->Fd(), m_folder->Name())};
       m_error = EPERM;
       return;
     }
-    if (!m_standardOutput) {
-      const std::string self = "/proc/self/fd/" + std::to_string(m_straight.Get());
-      if (::faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) != 0) {
-        m_error = errno;
-        return;
-      }
-    }
-    if (options.scratchWhenDirect.empty()) {
-      fd = OpenStraight(m_straight, m_standardOutput);
-    } else {
-      m_folder = std::make_unique<HeldFolder>(options.scratchWhenDirect);
-      if (!m_folder->IsOpen()) {
-        m_error = m_folder->Error();
-        m_refusal = m_folder->Refused();
-        return;
-      }
-      std::string made;
-      m_scratchFile = m_folder->CreateScratch(m_folder->Name(), options.suffix, made);
-      if (m_scratchFile) {
-        m_scratch = m_folder->Path() + "/" + made;
-        fd = ::fcntl(m_scratchFile.Get(), F_DUPFD_CLOEXEC, 0);
-      }
-    }
-  }
-  if (fd < 0) {
-    m_error = errno;
-    Discard();
-    return;
-  }
-  m_file = OpenStream(fd);
-  if (m_file == nullptr) {
-    m_error = errno;
-    ::close(fd);
-    Discard();
-  }
-}
-
-namespace {
-
-// A stream on fd whose writes keep the system's reason of a failure the moment it comes:
-// writers given Stream() write unchecked, and errno read later says something else.
-struct StreamCookie {
-  int fd;
-  int* failure;
-};
-
-ssize_t CookieWrite(void* cookie, const char* bytes, std::size_t size) {
-  auto* stream = static_cast<StreamCookie*>(cookie);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = ::write(stream->fd, bytes + done, size - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (*stream->failure == 0) *stream->failure = put < 0 ? errno : EIO;
-      return 0;  // a cookie stream's failure (never negative)
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return static_cast<ssize_t>(done);
-}
-
-int CookieSeek(void* cookie, off64_t* offset, int whence) {
-  const off64_t at = ::lseek64(static_cast<StreamCookie*>(cookie)->fd, *offset, whence);
-  if (at < 0) return -1;
-  *offset = at;
-  return 0;
-}
-
-int CookieClose(void* cookie) {
-  auto* stream = static_cast<StreamCookie*>(cookie);
-  const int closed = ::close(stream->fd);
-  delete stream;
-  return closed;
-}
-
-}  // namespace
-
-std::FILE* WholeFile::OpenStream(int fd) {
-  m_streamFd = fd;
-  auto* cookie = new StreamCookie{fd, &m_streamFailure};
-  std::FILE* stream = ::fopencookie(
-      cookie, "wb", cookie_io_functions_t{nullptr, CookieWrite, CookieSeek, CookieClose});
-  if (stream == nullptr) delete cookie;
-  return stream;
-}
-
-int WholeFile::StreamError(int later) const {
-  if (m_streamFailure != 0) return m_streamFailure;
-  return later != 0 ? later : EIO;
-}
-
-// An append goes into this user's own regular file under one name where it stands (a
-// second name may be another's doing, and another user's file is never written through),
-// or into a file made new where none stands. True when the append is in place: m_file then
-// gathers the bytes (m_error says whether that failed). False: the file is replaced whole.
-bool WholeFile::AppendsInPlace(const struct stat* judged) {
-  if (judged != nullptr) {
-    if (!OwnSingleFile(*judged)) return false;
-    // The file judged is the file opened, or the name is judged again as a replacement.
-    m_appendTo = m_folder->Open(m_folder->Name(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY);
-    struct stat opened {};
-    if (!m_appendTo || ::fstat(m_appendTo.Get(), &opened) != 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(judged.Get());
+    if (::faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) != 0) {
       m_error = errno;
-      m_appendTo = Descriptor();
-      return true;
+      return;
     }
-    if (!SameFile(opened, *judged)) {
-      m_appendTo = Descriptor();
-      return false;
-    }
+  } else {
+    judged = Descriptor();
   }
-  m_inPlace = true;
-  m_file = ::open_memstream(&m_gathered, &m_gatheredSize);
-  if (m_file == nullptr) m_error = errno;
-  return true;
+  m_way = options.scratchWhenDirect.empty()
+              ? StraightWay::Open(std::move(judged), m_standardOutput, m_error)
+              : StraightThroughScratchWay::Open(std::move(judged), m_standardOutput,
+                                                options.scratchWhenDirect, options.suffix, m_error,
+                                                m_refusal);
 }
 
-// The file an append made where none stood (made), or, when one came meanwhile, that one
-// while it is this user's own under one name; none otherwise (errno set; EPERM with the
-// refusal).
-Descriptor WholeFile::OpenForAppend(bool& made) {
-  made = false;
-  const std::string& name = m_folder->Name();
-  Descriptor fd = m_folder->Open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOCTTY, 0666);
-  if (fd) {
-    made = true;
-    return fd;
-  }
-  if (errno != EEXIST) return fd;
-  // Never waiting on a pipe, never following a link that came.
-  fd = m_folder->Open(name, O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY);
-  struct stat status {};
-  if (fd && ::fstat(fd.Get(), &status) != 0) return Descriptor();
-  if ((!fd && (errno == ELOOP || errno == ENXIO)) || (fd && !OwnSingleFile(status))) {
-    m_refusal = {Refusal::Cause::TargetChangedMeanwhile, RefusedPath(m_folder->Fd(), name)};
-    errno = EPERM;
-    return Descriptor();
-  }
-  return fd;
+bool WholeFile::IsOpen() const { return m_way && m_way->Stream() != nullptr; }
+
+std::FILE* WholeFile::Stream() const { return m_way ? m_way->Stream() : nullptr; }
+
+const std::string& WholeFile::ScratchPath() const {
+  static const std::string none;
+  return m_way ? m_way->ScratchPath() : none;
 }
 
-// The gathered bytes in one write at the file's end, under a write lock of the whole file
-// that every appender takes (an open file description's lock: only one who may write the
-// file can take it). A write that fails is cut off again, so the file is as it was; a file
-// this append made goes again then. The file is not synced: an append is no replacement,
-// and a power cut may take it as it may any plain write.
-bool WholeFile::CommitAppend() {
-  std::FILE* gathered = m_file;
-  m_file = nullptr;
-  if (std::fclose(gathered) != 0) return Fail(errno != 0 ? errno : EIO);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    bool made = false;
-    if (!m_appendTo) {
-      m_appendTo = OpenForAppend(made);
-      if (!m_appendTo) return Fail(errno);
-    }
-    const int fd = m_appendTo.Get();
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    while (::fcntl(fd, F_OFD_SETLKW, &whole) != 0)
-      if (errno != EINTR) return Fail(errno);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return Fail(errno);
-    whole.l_type = F_UNLCK;
-    if (status.st_nlink == 0) {
-      // The file lost its name meanwhile (a file made new that its maker gave up): the
-      // name is looked at again.
-      ::fcntl(fd, F_OFD_SETLK, &whole);
-      m_appendTo = Descriptor();
-      continue;
-    }
-    int error = 0;
-    if (!WriteAll(fd, m_gathered, m_gatheredSize)) {
-      error = errno != 0 ? errno : EIO;  // read before anything else can change it
-      if (::ftruncate(fd, status.st_size) == 0 && made && status.st_size == 0)
-        m_folder->RemoveMade(m_folder->Name(), fd);
-    }
-    ::fcntl(fd, F_OFD_SETLK, &whole);
-    m_appendTo = Descriptor();
-    if (error != 0) return Fail(error);
-    Discard();
-    return true;
-  }
-  return Fail(ESTALE);
+bool WholeFile::LockedByAnother() const {
+  return m_append != nullptr && m_append->LockedByAnother();
 }
 
 bool WholeFile::Write(std::string_view bytes) {
-  if (m_file == nullptr || m_error != 0) return false;
+  std::FILE* stream = Stream();
+  if (stream == nullptr || m_error != 0) return false;
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
-    return Fail(StreamError(errno));
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
+    return Fail(m_way->StreamError(errno));
   return true;
 }
 
@@ -359,69 +185,37 @@ bool WholeFile::Commit() {
 }
 
 bool WholeFile::Prepare() {
-  if (m_file == nullptr) return Fail(m_error);
+  std::FILE* stream = Stream();
+  if (stream == nullptr) return Fail(m_error);
   // A write that failed before (writers given Stream() write unchecked) left its mark, and
   // its reason with the stream.
-  if (std::ferror(m_file) != 0) return Fail(StreamError(errno));
-  if (m_inPlace) return true;
-  errno = 0;
-  if (std::fflush(m_file) != 0) return Fail(StreamError(errno));
-  const bool straight = m_direct && m_scratch.empty();
-  if (!straight && ::fsync(m_streamFd) != 0) return Fail(errno);
-  std::FILE* file = m_file;
-  m_file = nullptr;
-  if (std::fclose(file) != 0) return Fail(StreamError(errno));
+  if (std::ferror(stream) != 0) return Fail(m_way->StreamError(errno));
+  if (const int error = m_way->Prepare()) return Fail(error);
   m_prepared = true;
   return true;
 }
 
 bool WholeFile::Place() {
-  if (m_inPlace) return CommitAppend();
   if (!m_prepared) return Fail(m_error);
   m_prepared = false;
-  const bool straight = m_direct && m_scratch.empty();
-  if (straight) return true;
-  if (m_direct) {
-    // The file at the scratch's name now: a writer may have put one of its own there, which
-    // is copied, and removed after, when it is this user's regular file.
-    struct stat written {};
-    Descriptor from = m_folder->Open(NameOf(m_scratch), O_RDONLY);
-    if (!from || ::fstat(from.Get(), &written) != 0) return Fail(errno);
-    if (!S_ISREG(written.st_mode) || written.st_uid != ::geteuid()) {
-      m_refusal = {Refusal::Cause::ScratchNotOurs, RefusedPath(m_folder->Fd(), NameOf(m_scratch))};
-      return Fail(EPERM);
-    }
-    m_scratchFile = std::move(from);
-    const Descriptor to(OpenStraight(m_straight, m_standardOutput));
-    if (!to) return Fail(errno);
-    const int error = CopyInto(m_scratchFile.Get(), to.Get());
-    if (error != 0) return Fail(error);
-    Discard();
-    return true;
-  }
-  // rename replaces the target in one step: a reader sees the old file or the new.
-  const int error = m_replacement->Place();
-  if (error != 0) {
-    m_refusal = m_replacement->Refused();
+  if (const int error = m_way->Place()) {
+    m_refusal = m_way->Refused();
     return Fail(error);
   }
-  m_placed = true;
+  m_placed = m_way->Placed();
   return true;
 }
 
 void WholeFile::Settle() {
   if (!m_placed) return;
   m_placed = false;
-  m_replacement->Settle();
-  m_scratch.clear();
+  m_way->Settle();
 }
 
 bool WholeFile::PutBack() {
   if (!m_placed) return false;
   m_placed = false;
-  const int error = m_replacement->PutBack();
-  m_scratch.clear();
-  return error == 0;
+  return m_way->PutBack() == 0;
 }
 
 bool CommitTogether(std::initializer_list<WholeFile*> files) {
@@ -432,7 +226,8 @@ bool CommitTogether(std::initializer_list<WholeFile*> files) {
   // Two files reaching one target would leave only the last one's bytes there.
   for (auto one = files.begin(); one != files.end(); ++one) {
     for (auto other = one + 1; other != files.end(); ++other) {
-      if ((*one)->m_replacement && (*other)->m_replacement &&
+      if ((*one)->m_way && (*other)->m_way && (*one)->m_way->Replacing() &&
+          (*other)->m_way->Replacing() &&
           SameFile((*one)->m_folder->Status(), (*other)->m_folder->Status()) &&
           (*one)->m_folder->Name() == (*other)->m_folder->Name()) {
         for (WholeFile* file : files) file->Discard();
@@ -444,9 +239,9 @@ bool CommitTogether(std::initializer_list<WholeFile*> files) {
   // (togetherrecord.h); a single rename needs none.
   std::vector<TogetherFile> renamed;
   for (WholeFile* file : files) {
-    if (file->m_replacement)
-      renamed.push_back({file->m_folder.get(), file->m_folder->Name(),
-                         file->m_replacement->ScratchName(), file->m_replacement->Replaces()});
+    if (const Replacement* replacement = file->m_way ? file->m_way->Replacing() : nullptr)
+      renamed.push_back({file->m_folder.get(), file->m_folder->Name(), replacement->ScratchName(),
+                         replacement->Replaces()});
   }
   std::optional<TogetherRecord> record;
   if (renamed.size() > 1) {
@@ -471,17 +266,7 @@ bool CommitTogether(std::initializer_list<WholeFile*> files) {
 }
 
 void WholeFile::Discard() {
-  if (m_file != nullptr) std::fclose(m_file);
-  m_file = nullptr;
-  std::free(m_gathered);
-  m_gathered = nullptr;
-  m_gatheredSize = 0;
-  m_appendTo = Descriptor();
-  if (m_replacement) m_replacement->Discard();
-  if (m_scratchFile && !m_scratch.empty())
-    m_folder->RemoveScratch(NameOf(m_scratch), m_scratchFile.Get());
-  m_scratchFile = Descriptor();
-  m_scratch.clear();
+  if (m_way) m_way->Discard();
 }
 
 std::string CreateScratchBeside(std::string_view path, std::string_view suffix) {

@@ -18,10 +18,14 @@
 //   and the file it points at is replaced; nothing is ever renamed over a link;
 // - a regular file or no file: the scratch beside it, committed by rename; a new one gets
 //   the usual permissions the process's umask leaves;
-// - anything else (a device, a pipe, a socket, this process's standard output however it
-//   is named): written straight, as nothing can take its place; one of another user's is
-//   refused (EPERM). A writer that needs a file name even then gives a folder for the
-//   scratch (Options::scratchWhenDirect), and Commit copies the scratch into the target.
+// - anything else (a device, a pipe, a socket): written straight, as nothing can take its
+//   place; one of another user's is refused (EPERM), unless it is reached through one of
+//   this process's own descriptors (/dev/fd/N, /dev/stderr), which nobody else can change.
+//   A writer that needs a file name even then gives a folder for the scratch
+//   (Options::scratchWhenDirect), and Commit copies the scratch into the target.
+// Standard output is told by what the walk reached (the same file as descriptor 1), after
+// the walk's own refusals, and written through descriptor 1. A regular file reached only
+// through a descriptor (/dev/fd/N of a file) has no name to be replaced under: ELOOP.
 // Commit flushes and syncs the scratch, renames it and syncs the folder, so that a power
 // cut leaves either the old file or the whole new one under the target's name.
 //
@@ -30,16 +34,21 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/files/filelock.h"
 #include "platform/files/heldfolder.h"
 #include "platform/files/scratchname.h"
 
 namespace win {
+
+class WriteWay;
+class AppendInPlaceWay;
 
 class WholeFile {
  public:
@@ -48,13 +57,20 @@ class WholeFile {
     // Non-empty: when the target is written straight, the bytes still go to a scratch
     // named after this path first (for writers that open a file by its name).
     std::string scratchWhenDirect;
-    // The bytes written follow the target's own (an append). This user's own regular file
-    // under one name (or a file made new, where none was) takes them at Commit, all in one
-    // write on the descriptor judged, opened O_APPEND, under a write lock of the whole file:
-    // appends of several processes all land, none in another's. Where this layer must not
-    // write through (another user's file, a second name) the file's bytes are copied into
-    // the scratch first and the file replaced whole, as above.
+    // The bytes written follow the target's own (an append). A regular file under one name
+    // that this user may write and nobody else could exchange meanwhile (this user's own, or
+    // one in a folder no stranger controls or only its owner does), or a file made new where
+    // none was, takes them at Commit where it stands, as a plain append would: all in one
+    // write on the descriptor judged, opened O_APPEND, under a write lock of the whole file
+    // (filelock.h), with where it began noted beside it (appendnote.h): appends of several
+    // processes all land, none in another's, and one a kill cut short is cut off by the next.
+    // A stop signal before the write, or the lock held by another for lockWait, fails it
+    // with nothing written (EINTR, EAGAIN). Where this layer must not write through (a
+    // second name) this user's file's bytes are copied into the scratch first and the file
+    // replaced whole, as above; another user's is refused (EPERM, OwnerNotKept).
     bool append = false;
+    // How long an append waits for another process's lock on the file (filelock.h).
+    std::chrono::milliseconds lockWait = kLockWaitLimit;
   };
 
   // target: UTF-8, as the file system takes it.
@@ -64,7 +80,7 @@ class WholeFile {
   WholeFile(const WholeFile&) = delete;
   WholeFile& operator=(const WholeFile&) = delete;
 
-  bool IsOpen() const { return m_file != nullptr; }
+  bool IsOpen() const;
   // The system's reason (errno) of the first failure; 0 while none.
   int Error() const { return m_error; }
   // What this layer's judgement refused, when Error() is its own EPERM (refusal.h): the
@@ -76,9 +92,12 @@ class WholeFile {
   bool IsStandardOutput() const { return m_standardOutput; }
   // The scratch's name (a path through the held folder, valid while this object lives);
   // empty when the bytes go straight to the target.
-  const std::string& ScratchPath() const { return m_scratch; }
+  const std::string& ScratchPath() const;
+  // An append in place to a file that stood: whether another process holds a lock on it
+  // now (what a Commit would wait for).
+  bool LockedByAnother() const;
   // For writers that take a FILE*; their failures are found by Commit.
-  std::FILE* Stream() const { return m_file; }
+  std::FILE* Stream() const;
 
   // False once a write failed; later writes are not tried.
   bool Write(std::string_view bytes);
@@ -91,7 +110,12 @@ class WholeFile {
  private:
   friend bool CommitTogether(std::initializer_list<WholeFile*> files);
 
+  // The kind of writing decided once from what the walk reached, and that way opened.
   void Open(const Options& options);
+  void OpenAppend(const struct stat* judged, const Options& options);
+  void OpenReplace(const Options& options);
+  void OpenStraight(Descriptor judged, const struct stat& status, bool throughDescriptor,
+                    const Options& options);
   bool Fail(int error);
   void Discard();
   // Commit's steps: the bytes complete and on the disk; the file put in place (what it
@@ -100,33 +124,17 @@ class WholeFile {
   bool Place();
   void Settle();
   bool PutBack();
-  std::FILE* OpenStream(int fd);
-  int StreamError(int later) const;  // the reason a stream's write failed with
-  // The append to this user's own file: its descriptor opened when it was judged, the bytes
-  // gathered in memory until Commit.
-  bool AppendsInPlace(const struct stat* judged);
-  bool CommitAppend();
-  Descriptor OpenForAppend(bool& made);
 
-  std::string m_target;                        // as given
-  std::unique_ptr<HeldFolder> m_folder;        // of the target, or of scratchWhenDirect
-  std::unique_ptr<Replacement> m_replacement;  // a regular file's or a new one's
-  Descriptor m_straight;                       // what is written straight, as judged (O_PATH)
-  Descriptor m_scratchFile;                    // a scratch for a target written straight
-  std::string m_scratch;                       // empty when written straight
-  std::FILE* m_file = nullptr;
+  std::string m_target;                  // as given
+  std::unique_ptr<HeldFolder> m_folder;  // of the target, as the walk held it
+  std::unique_ptr<WriteWay> m_way;       // writeways.h
+  AppendInPlaceWay* m_append = nullptr;  // m_way, when it is an append in place
   int m_error = 0;
   Refusal m_refusal;
   bool m_direct = false;
   bool m_standardOutput = false;
   bool m_prepared = false;
   bool m_placed = false;
-  int m_streamFd = -1;         // what the stream writes
-  int m_streamFailure = 0;     // errno of the stream's first failed write
-  bool m_inPlace = false;      // an append to this user's own file
-  Descriptor m_appendTo;       // that file, O_APPEND; none until Commit where no file stood
-  char* m_gathered = nullptr;  // the bytes of an append, until Commit
-  std::size_t m_gatheredSize = 0;
 };
 
 // The files committed as one change: each complete first, then each put in place; when one

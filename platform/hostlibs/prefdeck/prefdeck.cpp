@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/filelock.h"
 #include "platform/files/foldercontrol.h"
 #include "platform/files/heldfolder.h"
 #include "platform/files/mademodes.h"
@@ -203,18 +204,14 @@ int ReadOptionsFile(const std::string& path, std::string& text, Stranger& strang
   return ReadAll(file.Get(), text);
 }
 
-// A write lock on the whole file held open for writing (only those who may write the file
-// can take it), waited for. 0 or errno. A file system that keeps no such locks is written
-// as before, unlocked, rather than not at all.
+// A write lock on the whole file held open for writing (filelock.h: only those who may
+// write the file can take it; a stop signal or a holder that keeps it too long ends the
+// wait). 0 or errno. A file system that keeps no such locks is written as before, unlocked,
+// rather than not at all.
 int LockWhole(int fd) {
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  while (::fcntl(fd, F_OFD_SETLKW, &whole) != 0) {
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return 0;
-    if (errno != EINTR) return errno;
-  }
-  return 0;
+  const int error = win::LockWholeFile(fd);
+  if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) return 0;
+  return error;
 }
 
 // Whether name in folder still holds the file open as fd (not replaced meanwhile).

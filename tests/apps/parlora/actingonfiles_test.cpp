@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,7 +31,10 @@
 
 #include "parlorarun.h"
 #include "tests/support/acl_bytes.h"
+#include "tests/support/held_lock.h"
+#include "tests/support/injected_kill.h"
 #include "tests/support/other_user.h"
+#include "tests/support/syscall_kill.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -926,6 +931,83 @@ TEST(ParloraDictionaryCompanionsAsRoot, AFileOrLinkNotRootsOwnBesideTheDictionar
       EXPECT_TRUE(Says(look.out, "word0")) << look.out << look.err;
     }
   }
+}
+
+// An append to a file another process keeps locked (a reader's lock is enough) waits a
+// bounded time, then names the holder: nothing appended, nothing said to be.
+TEST(ParloraActingOnFiles, AnAppendToAFileAnotherKeepsLockedNamesTheLock) {
+  const ParloraRunner parlora;
+  const std::string file = parlora.Path("entries.xml");
+  std::ofstream(file, std::ios::binary) << "first\n";
+  const testsupport::HeldLock lock(file, testsupport::LockHolder::Reader);
+  ASSERT_TRUE(lock.Held());
+  const RunResult run = parlora.Run({"xml", "Haus", "--out", file});
+  EXPECT_NE(run.status, 0);
+  EXPECT_TRUE(Says(run.err, "locked by another process")) << run.err;
+  EXPECT_FALSE(Says(run.out, "Appended")) << run.out;
+  EXPECT_EQ(parloratest::ReadFile(file), "first\n");
+}
+
+// A kill at every system call of an `xml --out` append, from the open of the file on (and
+// one inside its write), then the next run in the same folder: the file holds what stood,
+// the killed run's entry whole or not at all, and the next run's; nothing else stays.
+TEST(ParloraActingOnFiles, AnAppendKilledAnywhereLeavesTheNextRunAWholeFile) {
+  if (!testsupport::CanInjectKills()) GTEST_SKIP() << "no system call tracing here";
+  const ParloraRunner parlora;
+  const std::string file = parlora.Path("entries.xml");
+  ASSERT_EQ(parlora.Run({"xml", "Haus", "--out", file}).status, 0);
+  const std::string entry = parloratest::ReadFile(file);
+  ASSERT_FALSE(entry.empty());
+  // What stood ends near a page's end, so the entry's write crosses into the next page:
+  // only such a write can a kill cut short.
+  const std::string before = "<!-- " + std::string(4000, '-') + " -->\n";
+  const auto run = [&] {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(parlora.Path("killed.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || ::chdir(parlora.Path().c_str()) != 0) return 126;
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::setenv("XDG_CONFIG_HOME", parlora.Path("config").c_str(), 1);
+    std::vector<std::string> args = {
+        PARLORA_PROGRAM, "--user-dict", parlora.Path("user.lxd"), "xml", "Haus", "--out", file};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    return 127;
+  };
+  int points = 0;
+  for (int point = 0;; ++point) {
+    SCOPED_TRACE("point " + std::to_string(point));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+    testsupport::KillPlan plan;
+    plan.from = [](const testsupport::SystemCall& call) {
+      return call.number == SYS_openat && (call.args[2] & O_APPEND) != 0 &&
+             testsupport::TextAt(call.pid, call.args[1]) == "entries.xml";
+    };
+    if (point == 0)
+      plan.cutWrite = entry.size();
+    else
+      plan.point = point;
+    const testsupport::Ended ended = testsupport::RunKilledAt(plan, run);
+    ASSERT_NE(ended, testsupport::Ended::Failed)
+        << parloratest::ReadFile(parlora.Path("killed.txt"));
+    if (point == 0) {
+      ASSERT_EQ(ended, testsupport::Ended::Killed) << "the entry's write was never made";
+      EXPECT_EQ(parloratest::ReadFile(file), before + entry.substr(0, entry.size() / 2));
+    }
+    const RunResult next = parlora.Run({"xml", "Haus", "--out", file});
+    ASSERT_EQ(next.status, 0) << next.err;
+    const std::string now = parloratest::ReadFile(file);
+    EXPECT_TRUE(now == before + entry || now == before + entry + entry) << now.size();
+    for (const auto& name : fs::directory_iterator(parlora.Path()))
+      EXPECT_EQ(name.path().filename().string().rfind(".parlora-", 0), std::string::npos)
+          << name.path();
+    ++points;
+    if (ended == testsupport::Ended::Finished) break;
+  }
+  std::printf("kill points run: %d\n", points);
 }
 
 }  // namespace actingonfiles

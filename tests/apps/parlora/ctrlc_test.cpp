@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tests/apps/parlora/parlorarun.h"
+#include "tests/support/held_lock.h"
 
 namespace {
 
@@ -118,6 +119,19 @@ class GatedRun {
     return false;
   }
 
+  // Waits until the run waits for a file's lock. False when that did not come within a
+  // minute.
+  bool AwaitLockWait() {
+    if (pid_ <= 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (testsupport::WaitingForLock(pid_)) return true;
+      if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
   // Sends Ctrl-C (or another signal) and waits until the process has taken it (it is
   // pending no longer), so that a second is not merged into the first.
   bool Interrupt(int signal = SIGINT) {
@@ -127,6 +141,22 @@ class GatedRun {
       if (!Pending(signal)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    return false;
+  }
+
+  // Waits until the process has ended (not yet reaped); one still running after a minute is
+  // killed, and false.
+  bool AwaitEnd() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const std::size_t close = line.rfind(')');
+      if (close == std::string::npos || line.substr(close + 2, 1) == "Z") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Kill();
     return false;
   }
 
@@ -342,6 +372,59 @@ TEST(ParloraCtrlC, EveryStopSignalCancelsTheImportAndKeepsItsLogWhole) {
     const auto look = parlora.Run({"--user-dict", dictionary, "look", "Wort1"});
     EXPECT_EQ(look.status, 0) << look.err;
     EXPECT_NE(look.out.find("word1"), std::string::npos) << look.out;
+  }
+}
+
+// An append waiting for a lock another process holds on the file (a reader's, one's own
+// stopped run's) ends at Ctrl-C or a termination: nothing is appended, nothing is said to be,
+// and the status names the signal.
+TEST(ParloraCtrlC, AnAppendWaitingForAnothersLockStopsWithNothingAppended) {
+  const ParloraRunner parlora;
+  for (const auto holder :
+       {testsupport::LockHolder::Reader, testsupport::LockHolder::OwnStoppedProcess}) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(testsupport::NameOf(holder)) + ", signal " + std::to_string(signal));
+      const std::string file = parlora.Path("entries.xml");
+      { std::ofstream(file, std::ios::binary) << "first\n"; }
+      const testsupport::HeldLock lock(file, holder);
+      ASSERT_TRUE(lock.Held());
+      GatedRun run(parlora, {"xml", "Haus", "--out", file}, 4000);
+      ASSERT_TRUE(run.AwaitLockWait()) << "the append never waited for the lock";
+      ASSERT_TRUE(run.Interrupt(signal));
+      EXPECT_TRUE(run.AwaitEnd()) << "the stop did not end the wait";
+      const Outcome outcome = run.Finish();
+      EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
+      EXPECT_EQ(outcome.out.find("Appended"), std::string::npos) << outcome.out;
+      EXPECT_NE(outcome.err.find("stopped by a signal"), std::string::npos) << outcome.err;
+      EXPECT_EQ(ReadFile(file), "first\n");
+      EXPECT_TRUE(parloratest::PartFiles(parlora.Path()).empty());
+    }
+  }
+}
+
+// The options file's writer waits for its lock as an append does: a stop ends the wait,
+// and the file stays as it was.
+TEST(ParloraCtrlC, AnOptionsWriteWaitingForAnothersLockStopsWithNothingWritten) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"options"}).status, 0);
+  const std::string file = parlora.Path("parlora.ini");
+  const std::string before = ReadFile(file);
+  ASSERT_FALSE(before.empty());
+  for (const auto holder :
+       {testsupport::LockHolder::Reader, testsupport::LockHolder::OwnStoppedProcess}) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(testsupport::NameOf(holder)) + ", signal " + std::to_string(signal));
+      const testsupport::HeldLock lock(file, holder);
+      ASSERT_TRUE(lock.Held());
+      GatedRun run(parlora, {"options", "--ui", "en"}, 4000);
+      ASSERT_TRUE(run.AwaitLockWait()) << "the write never waited for the lock";
+      ASSERT_TRUE(run.Interrupt(signal));
+      EXPECT_TRUE(run.AwaitEnd()) << "the stop did not end the wait";
+      const Outcome outcome = run.Finish();
+      EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
+      EXPECT_NE(outcome.err.find("stopped by a signal"), std::string::npos) << outcome.err;
+      EXPECT_EQ(ReadFile(file), before);
+    }
   }
 }
 

@@ -157,10 +157,11 @@ TEST(HeldFolders, RemovesOnlyARegularFileOfThisUser) {
   EXPECT_EQ(Read(folder.Native("target")), "kept");
 }
 
-// An append to this user's own file lands in it, after its own bytes, on the file judged:
-// whoever holds it sees them too, and it keeps its mode. Where the writer must not write
-// through (another user's file, a second name) the file is replaced whole with its own
-// bytes first, and whoever holds the old one sees it unchanged.
+// An append lands in the file itself, after its own bytes, on the file judged: whoever
+// holds it sees them too, and it keeps its owner and mode; so does another user's file in a
+// folder no stranger controls (root's append leaves no copy of root's). Where the writer
+// must not write through (a second name) the file is replaced whole with its own bytes
+// first, and whoever holds the old one sees it unchanged.
 TEST(WholeFileAppend, TheOldBytesComeFirstInPlaceOrInAFileReplacingIt) {
   const testsupport::TempFolder folder("append");
   const struct {
@@ -171,7 +172,7 @@ TEST(WholeFileAppend, TheOldBytesComeFirstInPlaceOrInAFileReplacingIt) {
   } cases[] = {
       {"this user's own file", ::geteuid(), false, true},
       {"this user's file with a second name", ::geteuid(), true, false},
-      {"another user's file", 65534, false, false},
+      {"another user's file", 65534, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,10 +196,11 @@ TEST(WholeFileAppend, TheOldBytesComeFirstInPlaceOrInAFileReplacingIt) {
     if (c.secondName) {
       EXPECT_EQ(Read(at + ".second"), "first\n");
     }
-    if (c.owner == ::geteuid()) {
-      EXPECT_EQ(fs::status(at).permissions() & fs::perms::all,
-                fs::perms::owner_read | fs::perms::owner_write);
-    }
+    EXPECT_EQ(fs::status(at).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    struct stat status {};
+    ASSERT_EQ(::stat(at.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, c.owner);
   }
   // A file made where none stood.
   const std::string made = folder.Native("made.xml");

@@ -167,6 +167,56 @@ TEST(WholeFile, StandardOutputByAnyNameIsWrittenThroughItsRedirection) {
   EXPECT_TRUE(file.IsStandardOutput());
 }
 
+// A pipe named through this process's descriptors (/dev/fd/N, /dev/stderr) is written
+// straight, as standard output is: the name is the descriptor's, no file's in a folder.
+TEST(WholeFile, APipeNamedThroughADescriptorIsWrittenStraight) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const win::Descriptor read(fds[0]);
+  win::Descriptor write(fds[1]);
+  const int saved = ::dup(STDERR_FILENO);
+  ASSERT_EQ(::dup2(fds[1], STDERR_FILENO), STDERR_FILENO);
+  std::string got;
+  for (const std::string& name : {"/dev/fd/" + std::to_string(fds[1]),
+                                  std::string("/proc/self/fd/2"), std::string("/dev/stderr")}) {
+    win::WholeFile file(name);
+    if (!file.IsOpen()) got += name + ": " + std::strerror(file.Error()) + "\n";
+    got += file.IsDirect() && !file.IsStandardOutput() && file.ScratchPath().empty() ? "" : "?";
+    if (file.Write(name) && file.Commit()) got += ">";
+  }
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  write = win::Descriptor();
+  char buffer[256];
+  for (ssize_t n; (n = ::read(read.Get(), buffer, sizeof buffer)) > 0;)
+    got.append(buffer, static_cast<std::size_t>(n));
+  EXPECT_EQ(got, ">>>/dev/fd/" + std::to_string(fds[1]) + "/proc/self/fd/2/dev/stderr");
+}
+
+// Standard output is told by what the walk reached: a name whose walk is refused (another
+// user's link in a shared folder) is refused whether or not it leads to standard output.
+TEST(WholeFile, StandardOutputReachedThroughARefusedLinkIsRefused) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder folder;
+  const std::string shared = folder.Native("shared");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string log = shared + "/log.txt";
+  const std::string link = shared + "/out.html";
+  ASSERT_EQ(testsupport::AsOtherUser([&] { return ::symlink("log.txt", link.c_str()); }), 0);
+  for (const bool intoLog : {true, false}) {
+    SCOPED_TRACE(intoLog ? "standard output is the log" : "standard output is elsewhere");
+    const StandardOutputInto into(intoLog ? log : folder.Native("elsewhere"));
+    win::WholeFile file(link);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Error(), EPERM);
+    EXPECT_EQ(file.Refused().cause, win::Refusal::Cause::StrangersLinkInSticky);
+    EXPECT_FALSE(file.Write("<html/>"));
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_EQ(Read(log), "");
+}
+
 TEST(WholeFile, NamesThatCannotBeWrittenSayWhy) {
   const testsupport::TempFolder folder;
   const struct {
@@ -275,6 +325,66 @@ TEST(WholeFile, AFileTheUserMayNotWriteOrWhoseOwnerCannotBeKeptIsRefused) {
     EXPECT_EQ(status.st_mode & 07777, c.mode);
   }
   EXPECT_EQ(Count(shared), static_cast<int>(std::size(cases)));  // no scratch stays
+}
+
+// An append goes into the file where it stands, as a plain append would, when the caller
+// may write it and no stranger could exchange it meanwhile (a folder no stranger controls,
+// or one only the file's own owner does); the file keeps its owner. Elsewhere another's file
+// is refused, never replaced by a copy of the caller's.
+TEST(WholeFile, AnAppendToAFileTheCallerMayWriteButDoesNotOwnGoesInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder folder;
+  ASSERT_EQ(::chmod(folder.Native().c_str(), 0755), 0);
+  constexpr gid_t kShared = 4242;
+  constexpr uid_t kColleague = 4243;
+  const struct {
+    const char* name;
+    uid_t folderOwner;
+    gid_t folderGroup;
+    mode_t folderMode;
+    uid_t fileOwner;
+    mode_t fileMode;
+    int error;  // 0: appended in place
+  } cases[] = {
+      {"root's file in the caller's own folder", 65534, 65534, 0755, 0, 0664, 0},
+      {"a colleague's log in the colleague's folder", kColleague, kColleague, 0755, kColleague,
+       0664, 0},
+      {"a colleague's log the caller may not write", kColleague, kColleague, 0755, kColleague, 0644,
+       EACCES},
+      {"a colleague's log in a folder the group may write", 0, kShared, 0775, kColleague, 0664,
+       EPERM},
+      {"a colleague's file in a shared folder with the sticky bit", 0, 0, 01777, kColleague, 0666,
+       EPERM},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string place = folder.Native("place" + std::to_string(++index));
+    ASSERT_EQ(::mkdir(place.c_str(), 0700), 0);
+    const std::string target = place + "/log.txt";
+    Put(target, "old\n");
+    ASSERT_EQ(::chown(target.c_str(), c.fileOwner, kShared), 0);
+    ASSERT_EQ(::chmod(target.c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chown(place.c_str(), c.folderOwner, c.folderGroup), 0);
+    ASSERT_EQ(::chmod(place.c_str(), c.folderMode), 0);
+    const win::Descriptor held(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    const int error = AsSecondUser(kShared, [&] {
+      win::WholeFile::Options options;
+      options.append = true;
+      win::WholeFile file(target, options);
+      if (!file.IsOpen()) return file.Error();
+      if (!file.Write("new\n") || !file.Commit()) return 100 + file.Error();
+      return 0;
+    });
+    EXPECT_EQ(error, c.error) << std::strerror(error);
+    EXPECT_EQ(Read(target), c.error == 0 ? "old\nnew\n" : "old\n");
+    struct stat status {};
+    ASSERT_EQ(::fstat(held.Get(), &status), 0);
+    EXPECT_EQ(status.st_nlink, 1u);  // the file held is the file at the name, not replaced
+    EXPECT_EQ(status.st_uid, c.fileOwner);
+    EXPECT_EQ(status.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(Count(place), 1);
+  }
 }
 
 }  // namespace
