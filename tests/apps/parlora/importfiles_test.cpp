@@ -241,6 +241,31 @@ TEST(ParloraImportFiles, AFullIndexAndAFullKeyAreToldApartAndNamed) {
   }
 }
 
+// The entry dialog's Save meets a translation index that is full as the import does: it names
+// the translation and offers no retry, which could not help; nothing is stored.
+TEST(ParloraImportFiles, AFullIndexRefusesTheEntryDialogsSaveNamingTheTranslation) {
+  const ParloraRunner parlora;
+  std::string list;
+  for (int i = 0; i < 512; ++i)
+    list += "Wort" + std::to_string(1000 + i) + "@@@be keen on sb.@@@v\n";
+  WriteBytes(parlora.Path("list.txt"), list + "Zwirbel@@@twirl@@@v\n");
+  const RunResult imported = parlora.Run(
+      {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+  ASSERT_TRUE(HoldsText(imported.out, "513 entries imported")) << imported.out;
+  const std::string dict = parlora.Path("neu.de");
+  const RunResult save =
+      parlora.Run({"--ui", "en", "--user-dict", dict, "edit", "Zwirbel"},
+                  "edit 10433 7\ntype 1449 be keen on sb.\nclick 1\nclick 1\n\nescape\n");
+  EXPECT_TRUE(HoldsText(save.out,
+                        "The translation \"be keen on sb.\" is shared by as many headwords as its "
+                        "index can name (2,048 bytes)"))
+      << save.out;
+  EXPECT_FALSE(HoldsText(save.out, "retry")) << save.out;
+  EXPECT_TRUE(HoldsText(save.out, "Nothing saved.")) << save.out;
+  const RunResult look = parlora.Run({"--user-dict", dict, "look", "Zwirbel"});
+  EXPECT_TRUE(HoldsText(look.out, "twirl")) << look.out;
+}
+
 // A line of separators holding a tag of the layout turns the list tagged: it and the lines
 // of separators after it give no field. Each is refused as what it is, not as a line without
 // a separator, and the tag named; the tagged lines are stored.
