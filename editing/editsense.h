@@ -83,4 +83,5 @@ class WF_EXPORT CEditSense : public CObject {
   CEditTStruct* m_pCurrentTransfer = nullptr;
   int m_EditState = kStateLoaded;
   int m_NumberFieldId = 0;
+  CString m_ShownNumber;  // the number the last rendering gave the sense ("2")
 };

@@ -57,4 +57,5 @@ class WF_EXPORT CEditTStruct : public CObject {
   CEditWord* m_pTargetEditWord = nullptr;  // owned; none for a language without edit words
   int m_EditState = kStateLoaded;
   int m_NumberFieldId = 0;
+  CString m_ShownNumber;  // the number the last rendering gave the translation ("2.1")
 };

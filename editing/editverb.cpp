@@ -80,6 +80,9 @@ void CEditVerb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
     const CString kind = m_pWord->FindSlot(2, 1) != nullptr ? "tr " : "itr ";
     CString text;
     GetSyntaxText(text);
+    // A class that writes no usage for the verb (a Spanish one) shows the verb itself, as
+    // the others name it in theirs: "itr dar", not a kind standing alone.
+    if (text.IsEmpty()) CreateLemma("", target, 0, text).TrimLeft(' ');
     // A short syntax stays on the line of the headword.
     if (text.GetLength() > 3) sink->NewLine();
     wordparts::WriteSyntaxLabel(sink, uiOffset);

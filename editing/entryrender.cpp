@@ -107,6 +107,7 @@ void CEditSense::Render(int senseIndex, CEntryTextView* sink, int flags, int sou
   if (sourceMask & kShowNumber) {
     const std::string number = std::to_string(senseIndex + 1) + ". ";
     m_NumberFieldId = WriteNumber(sink, number.c_str(), editable);
+    m_ShownNumber = std::to_string(senseIndex + 1).c_str();
   }
 
   if ((flags & kRenderNoDictLine) == 0 && !editable) {
@@ -149,6 +150,8 @@ void CEditTStruct::Render(int senseIndex, int translationIndex, int sensePos, CE
     const std::string number =
         std::to_string(senseIndex + 1) + "." + std::to_string(translationIndex + 1) + ". ";
     m_NumberFieldId = WriteNumber(sink, number.c_str(), (flags & kRenderEditable) != 0);
+    m_ShownNumber =
+        (std::to_string(senseIndex + 1) + "." + std::to_string(translationIndex + 1)).c_str();
   }
   if (m_pTargetEditWord != nullptr) {
     m_pTargetEditWord->Render(sensePos, sink, flags | kRenderTarget, sourceMask, targetMask,

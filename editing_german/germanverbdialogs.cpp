@@ -1,5 +1,7 @@
 #include "editing_german/germanverbdialogs.h"
 
+#include <algorithm>
+
 #include "editing_german/editgermanverb.h"
 #include "editing_german/germanverbtexts.h"
 #include "lexicon/words/verb.h"
@@ -126,6 +128,29 @@ void RefreshFormCaptions(CWnd& dialog, CEditGermanVerb& verb, int noAccusative) 
   CString third;
   dialog.SetDlgItemText(kVariant3, verb.GetFormCaption(3, s1, s2, p, noAccusative, 0, third));
   if (germanverb::EndsInBlank(s1) && s2.IsEmpty() && p.IsEmpty()) Enable(dialog, kVariant3, false);
+  HideRepeatedChoices(dialog);
+}
+
+void HideRepeatedChoices(CWnd& dialog) {
+  // The choices the person can take, or has, are shown first; a disabled one that reads as
+  // one of them (a verb without prefixes reads the same in every variant) says nothing new.
+  constexpr int kIds[] = {kVariant3, kVariant1, kVariant1Weak, kVariant2, kVariant2Weak};
+  std::vector<CString> shown;
+  const auto live = [&dialog](int id) {
+    const CWnd* button = dialog.GetDlgItem(id);
+    return button != nullptr && (button->IsWindowEnabled() || IsChecked(dialog, id));
+  };
+  for (const bool pass : {true, false}) {
+    for (const int id : kIds) {
+      CWnd* button = dialog.GetDlgItem(id);
+      if (button == nullptr || live(id) != pass) continue;
+      CString caption;
+      dialog.GetDlgItemText(id, caption);
+      const bool repeated = std::find(shown.begin(), shown.end(), caption) != shown.end();
+      button->ShowWindow(!pass && repeated ? SW_HIDE : SW_SHOW);
+      if (!repeated) shown.push_back(caption);
+    }
+  }
 }
 
 }  // namespace germanverbdlg

@@ -46,6 +46,8 @@ void InitFormButtons(CWnd& dialog, CEditGermanVerb& verb);
 // The five captions; a weak button whose caption adds nothing shows its neighbour's and is
 // disabled.
 void RefreshFormCaptions(CWnd& dialog, CEditGermanVerb& verb, int noAccusative);
+// Hides a disabled, unchecked choice whose caption repeats one shown; shows the others.
+void HideRepeatedChoices(CWnd& dialog);
 // The word-form variant the buttons choose: 1, 2, 3, or 0 with none checked.
 int CheckedVariant(const CWnd& dialog);
 int WeakChecked(const CWnd& dialog);

@@ -51,6 +51,9 @@ std::string EngineResultWords(int result) {
              "area without its parent or below itself; nothing was changed";
     case kTargetLemmaIndexDamaged:
       return "an index of target lemmas in the dictionary is damaged; nothing was changed";
+    case kTargetLemmaIndexFull:
+      return "a translation is shared by more headwords than its index holds (2,048 bytes); "
+             "nothing was changed";
     case LEX_E_PLACE: {
       // The engine names the folder, link or file beside the dictionary that stood in the way.
       const std::string cause = LexPlaceRefusal();

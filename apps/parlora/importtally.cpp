@@ -22,6 +22,19 @@ std::string AreasLengthText(const std::string& length) {
 
 }  // namespace
 
+std::string ImportTally::NamedText(std::size_t reason, const std::string& named) {
+  switch (reason) {
+    case kAreasDoNotFit:
+      return AreasLengthText(named);
+    case kKeyFull:
+      return "the records under the key of \"" + named + "\" are full";
+    case kTranslationIndexFull:
+      return "the index of the translation \"" + named + "\" names all the headwords it can";
+    default:
+      return NamedCharacter(named);
+  }
+}
+
 const char* ImportTally::ReasonText(std::size_t reason) {
   switch (reason) {
     case kNoSeparator:
@@ -59,7 +72,9 @@ const char* ImportTally::ReasonText(std::size_t reason) {
     case kStoreFailed:
       return "storing failed";
     case kKeyFull:
-      return "the dictionary holds no more under the entry's key";
+      return "the records under the entry's key are full (65,536 bytes of source parts)";
+    case kTranslationIndexFull:
+      return "the translation is shared by more headwords than its index holds (2,048 bytes)";
     case kAreasDoNotFit:
       return "more subject areas than a translation holds (100 characters of area keys, 5 more "
              "for each area after the first)";
@@ -162,6 +177,11 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::KeyFull:
       reason = kKeyFull;
+      noteNamed();
+      break;
+    case ImportRefusal::TargetIndexFull:
+      reason = kTranslationIndexFull;
+      noteNamed();
       break;
     case ImportRefusal::UndefinedByte:
       reason = kNotWindows1252;
@@ -209,9 +229,7 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
       for (const long line : count.first) {
         out << "      line " << line;
         if (const auto found = m_unmapped.find(line); found != m_unmapped.end())
-          out << ": "
-              << (reason == kAreasDoNotFit ? AreasLengthText(found->second.character)
-                                           : NamedCharacter(found->second.character));
+          out << ": " << NamedText(reason, found->second.character);
         out << "\n";
       }
       if (count.lines > static_cast<long>(count.first.size()))
@@ -244,7 +262,9 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
           out << " holds " << shown << " among its separators, not at its start\n";
           break;
         case kAreasDoNotFit:
-          out << ": " << AreasLengthText(named.character) << "\n";
+        case kKeyFull:
+        case kTranslationIndexFull:
+          out << ": " << NamedText(named.reason, named.character) << "\n";
           break;
         default:
           out << " holds " << shown << ", a tag of no field\n";

@@ -55,6 +55,7 @@ class ImportTally {
     kLocked,
     kStoreFailed,
     kKeyFull,
+    kTranslationIndexFull,
     kAreasDoNotFit,
     kReadOnly,
     kEntryDamaged,
@@ -69,6 +70,8 @@ class ImportTally {
     kReasons
   };
   static const char* ReasonText(std::size_t reason);
+  // What a refused line named (a character, a length, a headword) as the report words it.
+  static std::string NamedText(std::size_t reason, const std::string& named);
   struct Count {
     long lines = 0;
     std::vector<long> first;

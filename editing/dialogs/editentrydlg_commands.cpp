@@ -4,6 +4,7 @@
 // without a control there are neither, and only Cancel and Help act.
 
 #include <array>
+#include <vector>
 
 #include "editing/dialogs/editentrydlg.h"
 #include "editing/editenums.h"
@@ -13,6 +14,7 @@
 #include "editing/entrytextview.h"
 #include "editing/messagebox.h"
 #include "editing/numberfield.h"
+#include "editing/viewstates.h"
 #include "lexicon/entries/lemma.h"
 #include "platform/richtext/txmessages.h"
 
@@ -22,6 +24,19 @@ constexpr UINT kAskDeleteEntry = 311;
 constexpr UINT kAskDeleteDefinition = 313;
 constexpr UINT kAskDeleteTranslation = 314;
 constexpr int kFieldTextSize = 2048;
+
+// The sense or translation a question names, as the entry shows it: its number and its
+// translations ("1 (house, home)").
+CString Named(const CString& number, const std::vector<CEditTStruct*>& translations) {
+  CString texts;
+  for (CEditTStruct* translation : translations) {
+    CString text;
+    translation->getTranslation(text);
+    if (text.IsEmpty()) continue;
+    texts += texts.IsEmpty() ? text : ", " + text;
+  }
+  return texts.IsEmpty() ? number : number + " (" + texts + ")";
+}
 
 }  // namespace
 
@@ -157,8 +172,14 @@ void CEditEntryDlg::OnAddTranslation() {
 
 void CEditEntryDlg::OnDeleteDefinition() {
   if (!HasModel()) return;
-  if (ShowMessageEx(m_hWnd, kAskDeleteDefinition + m_UiOffset, MB_ICONQUESTION | MB_YESNO) ==
-          IDYES &&
+  CEditSense* sense = m_pEntry->GetCurrentSense();
+  std::vector<CEditTStruct*> shown;
+  for (int i = 0; sense != nullptr && i < sense->m_Translations.GetSize(); ++i)
+    if (CEditTStruct* view = sense->GetTransfer(i); !viewstates::IsDeleted(view->m_EditState))
+      shown.push_back(view);
+  const CString which = sense != nullptr ? Named(sense->m_ShownNumber, shown) : CString();
+  if (ShowMessageArg(m_hWnd, kAskDeleteDefinition + m_UiOffset, which,
+                     MB_ICONQUESTION | MB_YESNO) == IDYES &&
       m_pEntry->DeleteSense() != 0) {
     if (m_Extended || m_pEntry->CountPartsOfSpeech() < 5)
       GetDlgItem(kAddDefinition)->EnableWindow(TRUE);
@@ -169,8 +190,13 @@ void CEditEntryDlg::OnDeleteDefinition() {
 
 void CEditEntryDlg::OnDeleteTranslation() {
   if (!HasModel()) return;
-  if (ShowMessageEx(m_hWnd, kAskDeleteTranslation + m_UiOffset, MB_ICONQUESTION | MB_YESNO) ==
-          IDYES &&
+  CEditSense* sense = m_pEntry->GetCurrentSense();
+  CEditTStruct* translation = sense != nullptr ? sense->GetCurrentTransfer() : nullptr;
+  const CString which = translation != nullptr ? Named(translation->m_ShownNumber,
+                                                       std::vector<CEditTStruct*>{translation})
+                                               : CString();
+  if (ShowMessageArg(m_hWnd, kAskDeleteTranslation + m_UiOffset, which,
+                     MB_ICONQUESTION | MB_YESNO) == IDYES &&
       m_pEntry->DeleteTranslation() != 0)
     AfterDeletion();
   FocusView();

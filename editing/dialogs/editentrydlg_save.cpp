@@ -21,6 +21,7 @@ namespace {
 constexpr UINT kSaveError = 309;
 constexpr UINT kNumberingDamaged = 312;
 constexpr UINT kTargetIndexDamaged = 315;
+constexpr UINT kTargetIndexFull = 742;
 constexpr UINT kAskAmbiguous = 318;
 constexpr UINT kAskNoDefinition = 384;
 constexpr UINT kAskNoTranslation = 452;
@@ -94,6 +95,14 @@ bool CEditEntryDlg::Save() {
       for (const CEditLemma* entry : {previous.get(), replaced.get(), m_pEntry})
         if (entry != nullptr && lemma.IsEmpty()) lemma = entry->m_pLemma->DamagedTargetLemma();
       ShowMessageArg(m_hWnd, kTargetIndexDamaged + m_UiOffset, lemma, MB_ICONERROR);
+      return false;
+    }
+    // Nor can it find room in a translation's index that names all the headwords it can.
+    if (result == kTargetLemmaIndexFull) {
+      CString lemma;
+      for (const CEditLemma* entry : {previous.get(), replaced.get(), m_pEntry})
+        if (entry != nullptr && lemma.IsEmpty()) lemma = entry->m_pLemma->FullTargetLemma();
+      ShowMessageArg(m_hWnd, kTargetIndexFull + m_UiOffset, lemma, MB_ICONERROR);
       return false;
     }
     // Another program's write held the whole dictionary: the person hears that, not that

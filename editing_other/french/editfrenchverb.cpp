@@ -96,6 +96,12 @@ CString CEditFrenchVerb::FinishUsageText(CString reflexive, const CString& objec
   CString verbText = VerbForm(citation);
   CString part;
   GetSegmentText(headMask, part);
+  if (verbText.IsEmpty()) {
+    // A verb of several words whose head the inflection library cannot form ("faire
+    // attention"): the usage names it as written rather than leave a gap where it stands.
+    verbText = !m_pWord->m_Lemma.IsEmpty() ? m_pWord->m_Lemma : m_pWord->m_BaseForm;
+    part = "";
+  }
   if (!part.IsEmpty()) verbText += " " + part;
   const CString& base = m_pWord->m_BaseForm;
   if (!reflexive.IsEmpty() && !base.IsEmpty() && IsVowel(static_cast<unsigned char>(base.GetAt(0))))

@@ -284,6 +284,13 @@ CString CLemma::DamagedTargetLemma() const {
   return CString();
 }
 
+CString CLemma::FullTargetLemma() const {
+  for (int i = 0; i < m_Senses.GetSize(); ++i)
+    if (const CSense* sense = m_Senses.Sense(i); !sense->m_FullTargetLemma.IsEmpty())
+      return sense->m_FullTargetLemma;
+  return CString();
+}
+
 void CLemma::GetLanguages(int& source, int& target) const {
   GetLanguageCodes(m_LanguagePair, &source, &target);
 }

@@ -47,6 +47,8 @@ class CLemma : public CObject {
   CSense* FindSenseByPos(int code) const;
   // The target lemma whose damaged index refused a store of a sense (empty when none did).
   CString DamagedTargetLemma() const;
+  // The target lemma whose full index refused a store of a sense (empty when none did).
+  CString FullTargetLemma() const;
   void GetLanguages(int& source, int& target) const;
 
   CString m_Headword;

@@ -85,6 +85,9 @@ class WF_EXPORT CSense : public CObject {
   // The target lemma whose damaged index refused a store of this sense, for the caller to
   // name; empty when none did.
   CString m_DamagedTargetLemma;
+  // The target lemma whose index had no room for this sense's entry (kTargetLemmaIndexFull);
+  // empty when none.
+  CString m_FullTargetLemma;
 
  private:
   // The steps of a store and a deletion on the rows they share (senserows.h); the public

@@ -500,7 +500,10 @@ int CSense::UpdateTargetLemmaIndex(char* targetLemma, int sourcePartNumber) {
   const std::string entry = TargetLemmaIndexEntry(static_cast<unsigned>(sourcePartNumber));
   if (HasIndexEntry(index, entry)) return 0;
   AppendIndexEntry(index, entry);
-  if (index.size() >= static_cast<std::size_t>(kIndexTextSize)) return LEX_E_TOO_LONG;
+  if (index.size() >= static_cast<std::size_t>(kIndexTextSize)) {
+    m_FullTargetLemma = targetLemma;
+    return kTargetLemmaIndexFull;
+  }
   return DictUpdateTargetLemmaIndexes(handle, m_Dictionary, targetLemma, index.c_str());
 }
 

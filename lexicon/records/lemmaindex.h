@@ -73,6 +73,10 @@ std::string TargetLemmaIndexEntry(unsigned number);
 // engine will not hand out): they write nothing, and no retry can mend it. Beside the engine's
 // results (lexstore.h), which stop at 115.
 inline constexpr int kTargetLemmaIndexDamaged = 117;
+// The stores' answer when a target lemma's index would pass its 2,048 bytes (one translation
+// shared by more headwords than it can name): nothing is written. Apart from the engine's
+// results and from 117.
+inline constexpr int kTargetLemmaIndexFull = 150;
 // Whether a target-lemma index text holds what no writer writes: an item that is not a
 // decimal above 0 as TargetLemmaIndexEntry spells it, a number given twice, a number the
 // dictionary has not handed out yet (nextSourcePart and above: no part has it), or a text

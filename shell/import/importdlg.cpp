@@ -141,6 +141,12 @@ void CImportDlg::UpdateImportButton() {
     button->EnableWindow(m_Readiness == (kWordListChosen | kTargetSetUp));
 }
 
+void CImportDlg::FocusImportWhenReady() {
+  // The button just pressed keeps the focus otherwise, and Enter would press it again.
+  CWnd* button = GetDlgItem(IDOK);
+  if (button != nullptr && button->IsWindowEnabled()) GotoDlgCtrl(button);
+}
+
 void CImportDlg::OnSelect() {
   CString field;
   GetDlgItemText(kWordListEdit, field);
@@ -151,6 +157,7 @@ void CImportDlg::OnSelect() {
   SetDlgItemText(kProtocolEdit, ProtocolNameOf(dialog.GetPathName()));
   m_Readiness |= kWordListChosen;
   UpdateImportButton();
+  FocusImportWhenReady();
 }
 
 void CImportDlg::OnWordListKillFocus() {
@@ -235,6 +242,7 @@ void CImportDlg::OnCreate() {
   ReloadGlobalSGList(handle);
   m_Readiness |= kTargetSetUp;
   UpdateImportButton();
+  FocusImportWhenReady();
 }
 
 void CImportDlg::OnSubjectAreas() {

@@ -68,6 +68,8 @@ class CImportDlg : public CDialog {
   int Message(UINT number, UINT type = 0);
   CString Text(UINT number) const;
   void UpdateImportButton();
+  // Moves the focus to Import once it is enabled.
+  void FocusImportWhenReady();
   // Puts the saved active dictionary back into slot 0 and closes the target.
   void RestoreActive();
   CString Summary(long read, long imported, long duplicates) const;

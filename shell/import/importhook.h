@@ -29,7 +29,9 @@ enum class ImportRefusal : int {
   Duplicate,           // 393
   Locked,              // 456
   StoreFailed,         // 386
-  KeyFull,             // the dictionary holds no more under the entry's key (386)
+  KeyFull,             // the records under the entry's key are full (386)
+  TargetIndexFull,     // the translation is shared by more headwords than its index of
+                       // target lemmas holds (386)
   UndefinedByte,       // a byte Windows-1252 leaves undefined (0x81 0x8D 0x8F 0x90 0x9D) (387)
   AreasDoNotFit,       // more subject areas than the translation's record holds (387)
   WordsWouldChange,    // read back, the entry would not show the line's words (387)
@@ -60,7 +62,8 @@ struct ImportLineReport {
   // TagInSeparatedLine when the tag stood in a line before). For ExtraField: the seventh
   // field. For TargetIndexDamaged: the target lemma (UTF-8). For AreasDoNotFit: the number
   // of characters the line's region and areas would take in the translation's record, the
-  // separators between them included (CWord::TransferSubjectAreasLength).
+  // separators between them included (CWord::TransferSubjectAreasLength). For KeyFull: the
+  // headword; for TargetIndexFull: the translation's target lemma (both UTF-8).
   std::string character;
 };
 

@@ -803,6 +803,9 @@ void CWordListImporter::Report(const Result& result) {
     report.character = m_TagNamed;
   if (result.refusal == ImportRefusal::TargetIndexDamaged) report.character = m_DamagedIndexLemma;
   if (result.refusal == ImportRefusal::AreasDoNotFit) report.character = m_AreasLength;
+  if (result.refusal == ImportRefusal::KeyFull ||
+      result.refusal == ImportRefusal::TargetIndexFull)
+    report.character = m_FullName;
   hook(context, report);
 }
 
@@ -824,8 +827,16 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::ReadOnly};
     }
+    // One translation shared by more headwords than its index can name: named, for the
+    // person to see which.
+    if (saved == kTargetLemmaIndexFull) {
+      m_FullName = win::Cp1252ToUtf8(entry.m_pLemma->FullTargetLemma().str());
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, ImportRefusal::TargetIndexFull};
+    }
     // The records under the entry's key are full: asking to retry cannot help.
     if (IsDictionaryFull(saved)) {
+      m_FullName = win::Cp1252ToUtf8(headword);
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::KeyFull};
     }

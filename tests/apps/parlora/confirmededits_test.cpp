@@ -368,6 +368,38 @@ TEST(ParloraConfirmedEdits, TranslationsShowBeforeTheSaveInTheOrderItStores) {
   EXPECT_EQ(NumberedTranslations(LastEntryText(reopened.out)), confirmed) << reopened.out;
 }
 
+// A translation verb's Syntax line names the verb, whatever its class writes of its usage: a
+// Spanish verb (whose class writes none) and a French verb of several words (whose head the
+// inflection library cannot form) as much as any other.
+TEST(ParloraConfirmedEdits, ATranslationVerbsSyntaxLineNamesTheVerb) {
+  const struct {
+    const char* pair;
+    const char* line;
+    const char* headword;
+    const char* syntax;  // as the entry dialog shows it
+  } cases[] = {
+      {"de-es", "geben@@@dar@@@v", "geben", "[7|dar], Syntax: itr dar,"},
+      {"en-fr", "go@@@faire attention@@@v", "go", "Syntax: tr faire attention (qqn/qch),"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParloraRunner parlora;
+    std::ofstream(parlora.Path("list.txt"), std::ios::binary) << c.line << "\n";
+    ASSERT_EQ(parlora
+                  .Run({"--pair", c.pair, "import", parlora.Path("list.txt"), "--dict",
+                        parlora.Path("mine"), "--run"})
+                  .status,
+              0);
+    const RunResult shown = parlora.Run(
+        {"--user-dict", parlora.Path("mine"), "--pair", c.pair, "edit", c.headword}, "escape\n");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const std::string text = LastEntryText(shown.out);
+    EXPECT_NE(text.find(c.syntax), std::string::npos) << text;
+    EXPECT_EQ(text.find("itr ,"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tr  ("), std::string::npos) << text;
+  }
+}
+
 // The line of a translation without its field numbers: "[7|give]" reads "[give]".
 std::string WithoutFieldNumbers(const std::string& line) {
   return std::regex_replace(line, std::regex(R"(\[\d+\|)"), "[");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,45 @@ TEST_F(ParloraGermanVerbEdit, NewStrongVerbsWithAPrefixStayIrregular) {
     Fresh();
     NewVerb(c.word, "get");
     EXPECT_NE(Look(c.word).find(c.line), std::string::npos) << Look(c.word);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The captions of the word-form choices the verb dialog shows (hidden ones left out), as the
+// player printed the dialog first.
+std::vector<std::string> ShownFormChoices(const std::string& out) {
+  std::vector<std::string> captions;
+  const std::size_t from = out.find("dialog 451 ");
+  if (from == std::string::npos) return captions;
+  const std::regex choice(R"re(^  13(69|70|71|72|73) radio "([^"]*)"(.*)$)re");
+  std::istringstream lines(out.substr(from));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+    std::smatch match;
+    if (std::regex_match(line, match, choice) && match[3].str().find("hidden") == std::string::npos)
+      captions.push_back(match[2]);
+  }
+  return captions;
+}
+
+// The verb dialog shows each word-form choice once: a verb without prefixes reads the same in
+// every variant, and the variants that can not be taken and repeat one shown are hidden; the
+// checked one always shows.
+TEST(ParloraGermanVerbDialog, TheWordFormChoicesShowNoCaptionTwice) {
+  for (const char* verb : {"fahren", "geben", "gehen"}) {
+    SCOPED_TRACE(verb);
+    const ParloraRunner parlora;
+    const RunResult run = parlora.Run({"edit", verb}, "yes\nedit 433 3\nescape\nescape\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> shown = ShownFormChoices(run.out);
+    ASSERT_FALSE(shown.empty()) << run.out;
+    EXPECT_NE(run.out.find(" disabled checked"), std::string::npos) << run.out;
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end()) << run.out;
   }
 }
 

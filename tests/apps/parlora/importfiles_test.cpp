@@ -201,6 +201,71 @@ TEST(ParloraImportFiles, AreasBeyondTheRecordAreNamedWithTheLengthCounted) {
   EXPECT_FALSE(HoldsText(LookIn(parlora, "Kobold"), "goblin"));
 }
 
+// The two limits of the format a line can meet are told apart and name what is full: one
+// translation shared by more headwords than its index of 2,048 bytes can name, and the source
+// records under one key (65,536 bytes), which every "... sein" shares.
+TEST(ParloraImportFiles, AFullIndexAndAFullKeyAreToldApartAndNamed) {
+  struct Case {
+    const char* limit;
+    std::string (*line)(int);
+    int lines;
+    const char* reason;
+    const char* named;  // the first line refused
+  };
+  const Case cases[] = {
+      {"a translation's index",
+       [](int i) { return "Wort" + std::to_string(1000 + i) + "@@@be keen on sb.@@@v"; }, 600,
+       "the translation is shared by more headwords than its index holds (2,048 bytes)",
+       "the index of the translation \"be keen on sb.\" names all the headwords it can"},
+      {"a key's records",
+       [](int i) {
+         const std::string n = std::to_string(1000 + i);
+         return "wort" + n + " sein@@@be word" + n + "@@@v";
+       },
+       900, "the records under the entry's key are full (65,536 bytes of source parts)",
+       "the records under the key of \"wort"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const ParloraRunner parlora;
+    std::string list;
+    for (int i = 0; i < c.lines; ++i) list += c.line(i) + "\n";
+    WriteBytes(parlora.Path("list.txt"), list);
+    const RunResult run = parlora.Run(
+        {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+    EXPECT_TRUE(HoldsText(run.out, c.reason)) << run.out;
+    const std::size_t first = run.out.find("  line ");
+    ASSERT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.named, first), std::string::npos) << run.out;
+    EXPECT_FALSE(HoldsText(run.out, "holds no more under the entry's key")) << run.out;
+  }
+}
+
+// The entry dialog's Save meets a translation index that is full as the import does: it names
+// the translation and offers no retry, which could not help; nothing is stored.
+TEST(ParloraImportFiles, AFullIndexRefusesTheEntryDialogsSaveNamingTheTranslation) {
+  const ParloraRunner parlora;
+  std::string list;
+  for (int i = 0; i < 512; ++i)
+    list += "Wort" + std::to_string(1000 + i) + "@@@be keen on sb.@@@v\n";
+  WriteBytes(parlora.Path("list.txt"), list + "Zwirbel@@@twirl@@@v\n");
+  const RunResult imported = parlora.Run(
+      {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+  ASSERT_TRUE(HoldsText(imported.out, "513 entries imported")) << imported.out;
+  const std::string dict = parlora.Path("neu.de");
+  const RunResult save =
+      parlora.Run({"--ui", "en", "--user-dict", dict, "edit", "Zwirbel"},
+                  "edit 10433 7\ntype 1449 be keen on sb.\nclick 1\nclick 1\n\nescape\n");
+  EXPECT_TRUE(HoldsText(save.out,
+                        "The translation \"be keen on sb.\" is shared by as many headwords as its "
+                        "index can name (2,048 bytes)"))
+      << save.out;
+  EXPECT_FALSE(HoldsText(save.out, "retry")) << save.out;
+  EXPECT_TRUE(HoldsText(save.out, "Nothing saved.")) << save.out;
+  const RunResult look = parlora.Run({"--user-dict", dict, "look", "Zwirbel"});
+  EXPECT_TRUE(HoldsText(look.out, "twirl")) << look.out;
+}
+
 // A line of separators holding a tag of the layout turns the list tagged: it and the lines
 // of separators after it give no field. Each is refused as what it is, not as a line without
 // a separator, and the tag named; the tagged lines are stored.

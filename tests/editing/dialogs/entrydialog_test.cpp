@@ -10,6 +10,7 @@
 #include "editing/dialogs/transposdlg.h"
 #include "editing/editlemma.h"
 #include "editing/entrytextview.h"
+#include "editing/messagebox.h"
 #include "tests/editing/dialogs/dialogstestsupport.h"
 
 namespace dialogstest {
@@ -26,6 +27,12 @@ class EntryDialog : public DialogsTest, public ::testing::WithParamInterface<int
     CString text;
     text.LoadString(static_cast<UINT>(base + Offset()));
     return text.str();
+  }
+  // The message with its insert: the question of 313 and 314 names what it deletes.
+  std::string Message(int base, const char* insert) const {
+    CString text;
+    text.LoadString(static_cast<UINT>(base + Offset()));
+    return FormatMessageInsert(text, insert).str();
   }
   std::unique_ptr<D> Dialog(const char* headword, int extended = 0) {
     return std::make_unique<D>(Template(), nullptr, kGermanEnglish, Offset(), CString(headword),
@@ -134,7 +141,8 @@ TEST_P(EntryDialog, DeleteKeyOnATranslationNumberAsksAndDeletesItThenSaves) {
     const HWND control = EntryControl(p, Offset());
     const int translation = FieldId(control, "1.1. ");
     Notify(p, control, translation, richtext::TXN_FIELDCLICKED);
-    p.ThenMessageBox(IDYES, Message(314)).PressKey(D::kTemplate + Offset(), VK_DELETE);
+    p.ThenMessageBox(IDYES, Message(314, "1.1 (house)"))
+        .PressKey(D::kTemplate + Offset(), VK_DELETE);
     EXPECT_EQ(FieldId(control, "1.2. "), 0);  // one translation left in sense 1
     p.Click(IDOK);
   });
@@ -156,7 +164,7 @@ TEST_P(EntryDialog, DeletingTheLastOrAnEarlierSenseSelectsTheRightField) {
     const int last = static_cast<int>(Fields(control).size());
     const int second = FieldId(control, "2. ");
     Notify(p, control, second, richtext::TXN_FIELDCLICKED);
-    p.ThenMessageBox(IDYES, Message(313)).Click(D::kDeleteDefinition);
+    p.ThenMessageBox(IDYES, Message(313, "2 (house)")).Click(D::kDeleteDefinition);
     // Sense 2 was the end of the entry: the new last field is selected.
     const int now = static_cast<int>(Fields(control).size());
     EXPECT_LT(now, last);
@@ -171,9 +179,9 @@ TEST_P(EntryDialog, DeletingTheLastOrAnEarlierSenseSelectsTheRightField) {
     const HWND control = EntryControl(p, Offset());
     const int first = FieldId(control, "1. ");
     Notify(p, control, first, richtext::TXN_FIELDCLICKED);
-    p.ThenMessageBox(IDNO, Message(313)).Click(D::kDeleteDefinition);
+    p.ThenMessageBox(IDNO, Message(313, "1 (house, home)")).Click(D::kDeleteDefinition);
     EXPECT_EQ(FieldId(control, "1. "), first);  // No keeps it
-    p.ThenMessageBox(IDYES, Message(313)).Click(D::kDeleteDefinition);
+    p.ThenMessageBox(IDYES, Message(313, "1 (house, home)")).Click(D::kDeleteDefinition);
     // The verb is now sense 1, and its number field has the deleted one's id.
     EXPECT_EQ(FieldText(control, first), "1. ");
     EXPECT_TRUE(p.IsEnabled(D::kDeleteDefinition));

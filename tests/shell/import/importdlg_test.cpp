@@ -91,6 +91,39 @@ TEST_F(ImportDlgTest, ReadinessSwapAndMergeQuestion) {
   DictCloseDBEx(handle_, number);
 }
 
+// Once Select and Create have made Import possible, the focus moves to Import: Enter runs
+// the import rather than pressing the button last clicked (Create would ask for a file again).
+TEST_F(ImportDlgTest, EnterAfterCreateImports) {
+  WriteList("Haus@@@house\n");
+  for (const bool createFirst : {false, true}) {
+    SCOPED_TRACE(createFirst ? "Create, then Select" : "Select, then Create");
+    CImportDlg dialog(452, nullptr, 0, 0, 0, 0, "", 0);
+    const std::string target = temp_.Native(createFirst ? "erst" : "zweit");
+    UiDriver::Current().ExpectDialog(452, [&](DialogPlayer& p) {
+      const auto select = [&] {
+        UiDriver::Current().ExpectFileDialog(ListPath());
+        p.Click(kSelect);
+      };
+      const auto create = [&] {
+        UiDriver::Current().ExpectFileDialog(target);
+        p.Click(kCreate);
+      };
+      if (createFirst) {
+        create();
+        EXPECT_EQ(p.FocusId(), kCreate);  // Import is not yet possible
+        select();
+      } else {
+        select();
+        create();
+      }
+      EXPECT_EQ(p.FocusId(), IDOK);
+      p.ThenMessageBox(IDNO).PressEnter();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_NE(LastBox().find("1 Eintr\xe4ge importiert"), std::string::npos) << LastBox();
+  }
+}
+
 // The dialog's own Select reads a UTF-8 list as the command line's list is read: converted,
 // whatever road chose it.
 TEST_F(ImportDlgTest, AListPickedWithSelectIsReadInItsEncoding) {
