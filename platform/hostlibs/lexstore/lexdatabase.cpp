@@ -402,7 +402,11 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // no name exchanged on the way meanwhile leads anywhere else.
   t_formatDamaged = false;
   Place place;
-  if (const int rc = FindPlace(given, place); rc != LEX_OK) return rc;
+  int found = FindPlace(given, place);
+  // A reader is not refused another user's dictionary: it reads the file as it stands.
+  if (found == LEX_E_PLACE && !writable) found = FindPlaceToRead(given, place);
+  if (found != LEX_OK) return found;
+  const bool asItStands = place.file != nullptr;
   const std::string& path = place.path;
   if (!MayBeDatabase(path)) return LEX_E_FORMAT;
   // SQLite names the log and its index after the name it opens a file by, and a file with a
@@ -419,7 +423,8 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // check could refuse it. Only a file that passed is opened for writing.
   std::unique_ptr<Database> d(new Database());
   d->folder_ = place.folder;
-  int rc = d->Connect(path, false, otherNames && !LogBeside(path));
+  d->file_ = place.file;
+  int rc = d->Connect(path, false, asItStands || (otherNames && !LogBeside(path)));
   if (rc == LEX_OK) rc = d->VerifyFormat();
   // A file cut inside a page is damaged: its readers would show what is left of its
   // entries as whole ones, and its writers would store into it.
@@ -436,7 +441,8 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
     // A second name made since the check: the writer is refused all the same.
     if (HasOtherNames(path)) return LEX_E_LINKED;
   }
-  if ((rc = d->locks_.Open(path, writable, given)) != LEX_OK) return rc;
+  // Read as it stands, nothing beside the file is opened: its entry locks neither.
+  if (!asItStands && (rc = d->locks_.Open(path, writable, given)) != LEX_OK) return rc;
   d->walWatch_.Open(d->db_);
   sqlite3_busy_handler(d->db_, &Database::WaitForWriter, d.get());
   out = std::move(d);
