@@ -87,7 +87,7 @@ int main() {
   if (made)
     benchsupport::RunChild({PARLORA_PROGRAM, "--user-dict", dictionary, "look", word}, env.get());
   const double held = made ? lookFor(word) : -1;
-  double others = 0;
+  double others = 0;  // negative: refused
   if (made && ::geteuid() == 0) {
     ::chmod(folder.c_str(), 0755);
     for (const std::filesystem::path& path : {own, std::filesystem::path(dictionary)})
@@ -97,13 +97,14 @@ int main() {
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (floor < 0 || held < 0 || others < 0) {
+  if (floor < 0 || held < 0) {
     std::fprintf(stderr, "lookbig_bench: a run failed\n");
     return 1;
   }
   std::printf("CPU time of the child, median of %d runs, %d entries\n", kRuns, Entries());
   std::printf("/bin/true:                      %7.2f ms\n", floor);
   std::printf("parlora look (a headword):      %7.2f ms\n", held);
+  if (others < 0) std::printf("another user's:                 refused\n");
   if (others > 0)
     std::printf("another user's, as it stands:   %7.2f ms, ratio %.2f to your own\n", others,
                 others / held);
