@@ -3,10 +3,13 @@
 // changed in that user's folder. Writing it stays refused, and so does a file of root's
 // that a link or folder of the other user's leads to.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -125,6 +128,42 @@ TEST(ParloraOthersDictionaryAsRoot, WritesAndRootsOwnFilesThroughTheirPlaceStayR
     EXPECT_TRUE(Says(run.err, use.says)) << run.err;
     EXPECT_FALSE(Says(run.out, "secret")) << run.out;
     EXPECT_EQ(parloratest::FolderSnapshot(at.folder), before);
+  }
+}
+
+// The other user exchanging, in that user's own folder, the dictionary with a pipe and with
+// a link to root's private dictionary while root looks: each look shows that user's entry
+// or refuses with a cause; none waits on the pipe, and none shows root's words.
+TEST(ParloraOthersDictionaryAsRoot, NoExchangeOfTheirsLeadsAReadElsewhereOrIntoAPipe) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  OthersPlace at;
+  const std::string pipe = at.folder + "/pipe", link = at.folder + "/link";
+  ASSERT_EQ(testsupport::AsOtherUser([&] {
+              return ::mkfifo(pipe.c_str(), 0644) == 0 &&
+                             ::symlink(at.privateOne.c_str(), link.c_str()) == 0
+                         ? 0
+                         : 1;
+            }),
+            0);
+  const char* text = std::getenv("WF_RACE_ROUNDS");
+  const int rounds = std::max(text != nullptr ? std::atoi(text) : 0, 5);
+  for (const std::string& other : {pipe, link}) {
+    SCOPED_TRACE(other);
+    const testsupport::Mover mover([&] {
+      ::renameat2(AT_FDCWD, at.theirs.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    });
+    ASSERT_TRUE(mover.Started());
+    for (int round = 0; round < rounds; ++round) {
+      const RunResult run =
+          at.parlora.RunWithin("timeout 60", {"--user-dict", at.theirs, "look", "Kiefer"});
+      EXPECT_NE(run.status, 124) << "round " << round << ": the look waited";
+      EXPECT_FALSE(Says(run.out, "secret")) << "round " << round << ": " << run.out;
+      if (run.status == 0) {
+        EXPECT_TRUE(Says(run.out, "pine")) << run.out;
+      } else {
+        EXPECT_TRUE(Says(run.err, "parlora: ")) << run.err;
+      }
+    }
   }
 }
 
