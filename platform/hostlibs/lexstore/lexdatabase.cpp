@@ -408,7 +408,7 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   if (found != LEX_OK) return found;
   const bool asItStands = place.file != nullptr;
   const std::string& path = place.path;
-  if (!MayBeDatabase(path)) return LEX_E_FORMAT;
+  if (!MayBeDatabase(path)) return asItStands ? LEX_E_PLACE : LEX_E_FORMAT;
   // SQLite names the log and its index after the name it opens a file by, and a file with a
   // second name (a hard link) has no one name: a writer under each name would keep a log of
   // its own, each unseen under the other name, and a log left under one name (its writer
@@ -431,6 +431,9 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   if (rc == LEX_OK) rc = d->VerifyWholePages(path);
   if (rc == LEX_OK && writable) rc = d->VerifyWritableFormat();
   if (rc == LEX_E_FORMAT) t_formatDamaged = d->DamagedNotForeign();
+  // What another user put in a place of theirs is read only when it is a dictionary: any
+  // other file there is refused for its place, as it was before it was looked at.
+  if (asItStands && rc == LEX_E_FORMAT && !t_formatDamaged) return LEX_E_PLACE;
   if (rc != LEX_OK) return rc;
   if (writable) {
     d.reset(new Database());
