@@ -133,4 +133,20 @@ TEST(ParloraFileNames, ANameThatIsNotUtf8AtThePromptIsRefusedAndTheShellGoesOn) 
   EXPECT_EQ(parloratest::FolderSnapshot(place.Native()), before);
 }
 
+// The default user folder comes from the environment: a path there that is not UTF-8 is
+// refused too, and the folder the replacement character would name stays untouched.
+TEST(ParloraFileNames, AnApplicationDataPathThatIsNotUtf8IsRefused) {
+  const ParloraRunner parlora;
+  const testsupport::TempFolder place("names");
+  const std::string bad = place.Native(std::string("c") + kBad);
+  fs::create_directory(ReadAsReplaced(bad));
+  const auto before = parloratest::FolderSnapshot(place.Native());
+  // The runner sets its own XDG_CONFIG_HOME last: the wrapper puts the bad one in its place.
+  const RunResult run = parlora.RunWithin(
+      "sh -c 'shift 2; exec env XDG_CONFIG_HOME=\"$0\" \"$@\"' '" + bad + "'", {"look", "Haus"});
+  EXPECT_NE(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.err.find("is not UTF-8"), std::string::npos) << run.err;
+  EXPECT_EQ(parloratest::FolderSnapshot(place.Native()), before);
+}
+
 }  // namespace
