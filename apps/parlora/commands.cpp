@@ -20,11 +20,16 @@ constexpr OptionSpec kMergeOptions[] = {
     {"--start", true}, {"--compare", true}, {"--mode", true}, {"--run", false}};
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
 constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
-constexpr OptionSpec kImportOptions[] = {{"--dict", true},          {"--separator", true},
-                                         {"--pos", true},           {"--protocol", true, true},
-                                         {"--run", false},          {"--merge", false},
-                                         {"--subject-areas", true}, {"--encoding", true},
-                                         {"--verbose", false},      {"--pair", true}};
+constexpr OptionSpec kImportOptions[] = {{"--dict", true, false, true},
+                                         {"--separator", true},
+                                         {"--pos", true},
+                                         {"--protocol", true, true},
+                                         {"--run", false},
+                                         {"--merge", false},
+                                         {"--subject-areas", true},
+                                         {"--encoding", true},
+                                         {"--verbose", false},
+                                         {"--pair", true}};
 constexpr OptionSpec kEditOptions[] = {{"--extended", false}};
 constexpr OptionSpec kLookupOptions[] = {{"--modeless", false}};
 

@@ -5,6 +5,7 @@
 
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/entrywriter/editmodelwriter.h"
+#include "apps/parlora/filename.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/languagepairs.h"
 #include "apps/parlora/refusalcause.h"
@@ -90,6 +91,7 @@ SessionPaths MakeSessionPaths(const std::string& systemDictionary,
   SessionPaths paths;
   paths.systemDictionary = systemDictionary;
   paths.defaultFolder = userDictionary.empty();
+  if (!paths.defaultFolder) CheckFileName("--user-dict", userDictionary);
   paths.userDictionary = userDictionary.empty() ? JoinPath(DefaultUserFolder(), kUserDictionaryName)
                                                 : FullPath(userDictionary);
   if (paths.userDictionary.empty())
@@ -107,7 +109,8 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
   if (!paths.defaultFolder && !FolderExists(folder)) {
     throw CommandError("the folder " + Quoted(folder) + " of the user dictionary does not exist");
   }
-  if (const int error = MakeFolders(folder))
+  // An existing folder is the engine's to judge: one of another user's is read from.
+  if (const int error = FolderExists(folder) ? 0 : MakeFolders(folder))
     throw CommandError("cannot make the folder " + Quoted(folder) + ": " + RefusalCause(error));
 
   const bool optionsExist = FileExists(paths.optionsFile);
@@ -130,6 +133,8 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
                                              readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE);
     if (attached == LEX_E_NEWER_FORMAT) throw CommandError(NewerFormatText(user));
     CheckOpened(attached, user, "cannot open the user dictionary " + Quoted(user));
+    // Another user's dictionary, read as it stands: nothing is written beside it.
+    m_userReadAsItStands = LexReadsAsItStands(m_handle, LEX_DICT_ACTIVE) != 0;
     m_languagePair = UserDictionaryPair(m_handle, user, languagePair);
     m_hasDemo = m_languagePair == kDemoPair;
     if (m_hasDemo) {
@@ -145,7 +150,8 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
     COptionen* options = GetPOptionen();
     // Written on the first run and when the pair changes, not on every start: a look-up
     // changes nothing, and rewriting the file each time only costs and risks it.
-    const bool changed = !optionsExist || options->m_Sprachpaar != m_languagePair;
+    const bool changed =
+        !m_userReadAsItStands && (!optionsExist || options->m_Sprachpaar != m_languagePair);
     options->m_Sprachpaar = m_languagePair;
     if (changed && options->WriteReg() != 0) throw CommandError(CannotWriteOptions(paths));
     // The language of one run lives in memory only; SaveInterfaceLanguage keeps one.
@@ -183,6 +189,8 @@ void HostSession::SaveInterfaceLanguage(int language) {
 std::string HostSession::OptionsNotObeyed() const {
   std::string file;
   unsigned owner = 0;
+  // Beside another user's dictionary that is only read, that user's options are expected.
+  if (m_userReadAsItStands) return "";
   const int why = PrefdeckNotObeyed(&file, &owner);
   if (why == 0) return "";
   if (why == 2)

@@ -6,7 +6,8 @@
 //     run only (else the file's);
 //   - an engine session with the user dictionary as the active dictionary (0), made empty
 //     for --pair (else German-English) when it is missing and opened for reading only for
-//     a command that only reads, and, for a German-English user
+//     a command that only reads (another user's is then read as it stands, and nothing is
+//     written beside it), and, for a German-English user
 //     dictionary, the demo dictionary as the system dictionary (63, read only): the demo is
 //     German-English, and its entries would be read as words of another pair's languages;
 //   - the library's globals for that session (SetGlobalVars) and the Memolex entry writer
@@ -66,6 +67,7 @@ class HostSession {
   int m_interfaceLanguage = 0;
   int m_languagePair = 0;
   bool m_hasDemo = false;
+  bool m_userReadAsItStands = false;  // another user's dictionary, read as it stands
   long m_handle = 0;
   MemolexEntryWriter m_previousWriter;
 };

@@ -43,6 +43,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/dictionaryprobe.h"
+#include "apps/parlora/filename.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/importtally.h"
@@ -275,6 +276,7 @@ AreaFailure MarkAreas(DialogPlayer& p, const std::vector<std::string>& names) {
 
 int RunImport(CommandContext& context, const Invocation& invocation) {
   const std::string& listPath = invocation.words.at(0);
+  CheckFileName("import", listPath);
   const std::optional<std::string> dict = invocation.Value("--dict");
   const std::optional<std::string> separator = invocation.Value("--separator");
   const std::optional<std::string> protocol = invocation.Value("--protocol");

@@ -1,5 +1,6 @@
 #include "apps/parlora/invocation.h"
 
+#include "apps/parlora/filename.h"
 #include "apps/parlora/usageerror.h"
 
 namespace parlora {
@@ -35,6 +36,7 @@ Invocation ParseArguments(std::string command, std::span<const std::string> args
     if (spec->takesValue) {
       if (i + 1 >= args.size()) throw UsageError(out.command + ": " + arg + " needs a value");
       value = args[++i];
+      if (spec->namesOutput || spec->namesFile) CheckFileName(out.command + ": " + arg, value);
     }
     out.options.emplace(arg, std::move(value));
   }

@@ -17,6 +17,7 @@ struct OptionSpec {
   std::string_view name;  // with its "--"
   bool takesValue = false;
   bool namesOutput = false;  // its value is a file the command writes
+  bool namesFile = false;    // its value names a file (always so with namesOutput)
 };
 
 struct Invocation {
@@ -29,7 +30,8 @@ struct Invocation {
 };
 
 // Takes args (after the command word) apart; throws UsageError on an unknown option, a
-// missing value, or an option given twice. "--" ends the options: what follows are words.
+// missing value, an option given twice, or a file name that is not UTF-8 (filename.h). "--" ends
+// the options: what follows are words.
 Invocation ParseArguments(std::string command, std::span<const std::string> args,
                           std::span<const OptionSpec> specs);
 

@@ -20,6 +20,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/dictionaryprobe.h"
+#include "apps/parlora/filename.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/progressbar.h"
@@ -83,6 +84,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   const int item = CompareItem(invocation.Value("--compare"));
   const ModeButtons mode = ModeOf(invocation.Value("--mode"));
   const bool run = invocation.Has("--run");
+  if (!invocation.words.empty()) CheckFileName("merge", invocation.words[0]);
   const std::string file =
       invocation.words.empty() ? std::string() : ArgumentToWindows1252(invocation.words[0]);
   const std::optional<std::string> start = invocation.Value("--start");

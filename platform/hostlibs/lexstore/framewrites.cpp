@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/hostlibs/lexstore/heldfileopen.h"
+
 namespace lexstore {
 namespace {
 
@@ -191,13 +193,15 @@ int Delete(sqlite3_vfs*, const char* name, int syncDir) {
 int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
   return Default()->xAccess(Default(), name, flags, out);
 }
-// Whether name is a file in a folder this process holds open: "/proc/self/fd/N/name".
+// Whether name is a file in a folder this process holds open, "/proc/self/fd/N/name", or a
+// file it holds open itself, "/proc/self/fd/N" (read as it stands: no log named after it).
 bool ThroughHeldFolder(std::string_view name) {
   static constexpr std::string_view kSelf = "/proc/self/fd/";
   if (!name.starts_with(kSelf)) return false;
   name.remove_prefix(kSelf.size());
   std::size_t digits = 0;
   while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+  if (digits > 0 && digits == name.size()) return true;
   return digits > 0 && digits + 1 < name.size() && name[digits] == '/' &&
          name.find('/', digits + 1) == std::string_view::npos;
 }
@@ -269,6 +273,9 @@ sqlite3_vfs& Layer() {
 }  // namespace
 
 const char* FrameWritesVfs() {
+  // A file read as it stands is opened by its descriptor's name (heldfileopen.h).
+  static const bool held = InstallHeldFileOpen();
+  (void)held;
   static const bool registered =
       Layer().pAppData != nullptr && sqlite3_vfs_register(&Layer(), 0) == SQLITE_OK;
   return registered ? kName : nullptr;

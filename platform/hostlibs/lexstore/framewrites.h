@@ -15,9 +15,9 @@
 //
 // Every other call, and every file that is not a log, passes straight to the default file
 // layer as it was when the file was opened (a test's counting layer included), with one
-// exception: a name in a folder this process holds open ("/proc/self/fd/N/name") is its own
-// full name, where the layer below would read the descriptor's link back into the folder's
-// path and so open whatever came to stand at that path.
+// exception: a name in a folder this process holds open ("/proc/self/fd/N/name"), or of a
+// file it holds open ("/proc/self/fd/N"), is its own full name, where the layer below would
+// read the descriptor's link back into a path and so open whatever came to stand there.
 
 namespace lexstore {
 

@@ -61,6 +61,7 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   if (name == "." || folder.Look(name, status)) return LEX_E_EXISTS;
   // A dictionary is kept only where nobody else can put files beside it (lexstore.h).
   if (const int rc = lexstore::JudgeFolder(folder, target); rc != LEX_OK) return rc;
+  if (const int rc = lexstore::JudgeReach(folder, target); rc != LEX_OK) return rc;
   // What creations killed before they finished left, under the names they build under.
   win::RemoveStaleScratchFiles(folder.Path());
   // A scratch name of this process, reserved as an empty file no other creation can take.

@@ -416,9 +416,13 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // no name exchanged on the way meanwhile leads anywhere else.
   t_formatDamaged = false;
   Place place;
-  if (const int rc = FindPlace(given, place); rc != LEX_OK) return rc;
+  int found = FindPlace(given, place);
+  // A reader is not refused another user's dictionary: it reads the file as it stands.
+  if (found == LEX_E_PLACE && !writable) found = FindPlaceToRead(given, place);
+  if (found != LEX_OK) return found;
+  const bool asItStands = place.file != nullptr;
   const std::string& path = place.path;
-  if (!MayBeDatabase(path)) return LEX_E_FORMAT;
+  if (!MayBeDatabase(path)) return asItStands ? LEX_E_PLACE : LEX_E_FORMAT;
   // SQLite names the log and its index after the name it opens a file by, and a file with a
   // second name (a hard link) has no one name: a writer under each name would keep a log of
   // its own, each unseen under the other name, and a log left under one name (its writer
@@ -433,7 +437,8 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // check could refuse it. Only a file that passed is opened for writing.
   std::unique_ptr<Database> d(new Database());
   d->folder_ = place.folder;
-  int rc = d->Connect(path, false, otherNames && !LogBeside(path));
+  d->file_ = place.file;
+  int rc = d->Connect(path, false, asItStands || (otherNames && !LogBeside(path)));
   if (rc == LEX_OK) rc = d->VerifyFormat();
   // A file cut inside a page is damaged: its readers would show what is left of its
   // entries as whole ones, and its writers would store into it.
@@ -441,6 +446,9 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   if (rc == LEX_OK && writable) rc = d->VerifyWritableFormat();
   if (rc == LEX_OK && writable) rc = VerifySchema(d->db_);
   if (rc == LEX_E_FORMAT) t_formatDamaged = d->DamagedNotForeign();
+  // What another user put in a place of theirs is read only when it is a dictionary: any
+  // other file there is refused for its place, as it was before it was looked at.
+  if (asItStands && rc == LEX_E_FORMAT && !t_formatDamaged) return LEX_E_PLACE;
   if (rc != LEX_OK) return rc;
   if (writable) {
     d.reset(new Database());
@@ -453,7 +461,8 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
     // So is a schema changed since (the tables added to a file from before them are ours).
     if ((rc = VerifySchema(d->db_)) != LEX_OK) return rc;
   }
-  if ((rc = d->locks_.Open(path, writable, given)) != LEX_OK) return rc;
+  // Read as it stands, nothing beside the file is opened: its entry locks neither.
+  if (!asItStands && (rc = d->locks_.Open(path, writable, given)) != LEX_OK) return rc;
   d->walWatch_.Open(d->db_);
   sqlite3_busy_handler(d->db_, &Database::WaitForWriter, d.get());
   out = std::move(d);

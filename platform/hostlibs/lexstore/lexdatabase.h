@@ -32,8 +32,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace win {
+class Descriptor;
 class HeldFolder;
-}
+}  // namespace win
 
 namespace lexstore {
 
@@ -85,6 +86,8 @@ class Database {
   // The name the file is open by: through its held folder ("/proc/self/fd/N/name").
   const std::string& path() const { return path_; }
   bool writable() const { return writable_; }
+  // Another user's file read as it stands (lexplace.h, FindPlaceToRead).
+  bool readsAsItStands() const { return file_ != nullptr; }
 
   // A cached prepared statement of this SQL text (a string literal); empty on failure,
   // with the reason in LastError(). Held in place: no allocation per statement run.
@@ -263,6 +266,8 @@ class Database {
 
   // The folder the file was reached in: held while the connection names its files by it.
   std::shared_ptr<const win::HeldFolder> folder_;
+  // The file itself, held while the connection names it by it (read as it stands).
+  std::shared_ptr<const win::Descriptor> file_;
   sqlite3* db_ = nullptr;
   std::string path_;
   // The wait for another writer: the naps taken since it last committed, and the log index

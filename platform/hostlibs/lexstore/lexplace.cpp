@@ -159,6 +159,33 @@ int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
   return RefusePlace(CompanionText(ShownPath(path), cause, shown));
 }
 
+namespace {
+
+// SQLite opens a file, its log and its log index by name; the name that reaches what is
+// held and nothing else is the descriptor's in /proc. Without /proc it would name nothing
+// (or, with another file system mounted there, something else).
+int JudgeReach(const std::string& path, const struct stat& held, const std::string& shown) {
+  struct stat reached {};
+  const int error = ::stat(path.c_str(), &reached) == 0 ? 0 : errno;
+  if (error == 0 && reached.st_dev == held.st_dev && reached.st_ino == held.st_ino) return LEX_OK;
+  const std::string cause =
+      error != 0 ? "/proc is not mounted here (" + Quoted(path) + ": " + std::strerror(error) + ")"
+                 : "/proc here is not the system's process file system (" + Quoted(path) +
+                       " is not what is held)";
+  return RefusePlace("the dictionary " + Quoted(shown) +
+                     " is not opened: the engine opens a dictionary through what it holds "
+                     "open, by its name in /proc (" +
+                     cause +
+                     "), so that no name exchanged on the way can lead it elsewhere; mount "
+                     "/proc (mount -t proc proc /proc) to use it");
+}
+
+}  // namespace
+
+int JudgeReach(const win::HeldFolder& folder, const std::string& shown) {
+  return JudgeReach(folder.Path(), folder.Status(), shown);
+}
+
 int JudgeWalk(const win::HeldFolder& folder, const std::string& shown) {
   if (folder.IsOpen() || folder.Error() != EPERM ||
       folder.Refused().cause == win::Refusal::Cause::None)
@@ -186,9 +213,32 @@ int FindPlace(const std::string& given, Place& out) {
   for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"})
     if (const int rc = JudgeCompanion(*folder, name + suffix, status.st_uid, given); rc != LEX_OK)
       return rc;
+  if (const int rc = JudgeReach(*folder, given); rc != LEX_OK) return rc;
   out.path = folder->Path() + "/" + name;
   out.name = name;
   out.folder = std::move(folder);
+  return LEX_OK;
+}
+
+int FindPlaceToRead(const std::string& given, Place& out) {
+  // Reached as any reader reaches it, the links on the way followed, but only looked at:
+  // what it is (a device's open may act, a pipe's waits) is judged before it is opened, and
+  // then the very file judged is opened, through its descriptor's name.
+  const win::Descriptor found(::open(given.c_str(), O_PATH | O_CLOEXEC));
+  struct stat status {};
+  if (!found || ::fstat(found.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      !IsStranger(status.st_uid) || (status.st_mode & S_IROTH) == 0)
+    return LEX_E_PLACE;
+  const std::string judged = "/proc/self/fd/" + std::to_string(found.Get());
+  if (const int rc = JudgeReach(judged, status, given); rc != LEX_OK) return rc;
+  auto file = std::make_shared<const win::Descriptor>(
+      ::open(judged.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  if (!*file) return LEX_E_PLACE;
+  const std::size_t slash = given.find_last_of('/');
+  out.name = slash == std::string::npos ? given : given.substr(slash + 1);
+  out.path = "/proc/self/fd/" + std::to_string(file->Get());
+  out.file = std::move(file);
+  out.folder.reset();
   return LEX_OK;
 }
 

@@ -2,7 +2,8 @@
 // Where a dictionary may be used, judged once (lexstore.h): its path walked into its folder,
 // held, the folder under the caller's control, and its companions the caller's plain files.
 // The engine then opens the file through the held folder's descriptor (Path), which no
-// renaming of the names on the way can redirect.
+// renaming of the names on the way can redirect. A reader may also read another user's
+// dictionary as it stands, through the file's own descriptor (FindPlaceToRead).
 
 #include <sys/types.h>
 
@@ -10,8 +11,9 @@
 #include <string>
 
 namespace win {
+class Descriptor;
 class HeldFolder;
-}
+}  // namespace win
 
 namespace lexstore {
 
@@ -19,11 +21,24 @@ struct Place {
   std::shared_ptr<const win::HeldFolder> folder;  // kept while the file is open
   std::string name;                               // the file's name in it
   std::string path;                               // /proc/self/fd/N/name
+  // A file read as it stands (FindPlaceToRead): the file itself held, path /proc/self/fd/N;
+  // no folder, and nothing beside the file is opened or made.
+  std::shared_ptr<const win::Descriptor> file;
 };
 
 // The place of the existing dictionary file at given (a link at its last name followed):
 // LEX_OK, LEX_NOT_FOUND when there is no plain file there, LEX_E_PLACE (cause noted).
 int FindPlace(const std::string& given, Place& out);
+
+// For a reader refused by FindPlace (LEX_E_PLACE): the file at given, as any reader reaches
+// it, when it is another user's plain file that everyone may read. Such a file is read as it
+// stands (nothing made or written beside it, its log not read), for its owner decides what
+// it holds anyway: the system dictionary of another user's build, a dictionary a person was
+// given. LEX_OK with out.file set; otherwise LEX_E_PLACE, FindPlace's cause kept (or /proc's,
+// when it is missing). A file of the caller or root, or one its owner keeps from others, is
+// not read so: a link or folder on the way that another user controls could lead the reader
+// there and show the caller's own words as that user's.
+int FindPlaceToRead(const std::string& given, Place& out);
 
 // LEX_E_PLACE (cause noted) when the walk into folder refused a link or folder on the way
 // that another user could change; LEX_OK otherwise (held, or failed for another cause).
@@ -43,6 +58,10 @@ int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t
 // fd -1, for what stands at path (a link the engine would not open).
 int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
                        const std::string& shown);
+
+// LEX_OK when the engine can open files in folder by its Path() (/proc/self/fd/N), else
+// LEX_E_PLACE (cause noted: /proc is not mounted, or is not the process file system).
+int JudgeReach(const win::HeldFolder& folder, const std::string& shown);
 
 // Keeps text as the answer of LexPlaceRefusal for this thread; LEX_E_PLACE.
 int RefusePlace(std::string text);

@@ -252,6 +252,12 @@ int LexIsInSets(long handle, int dict) {
   return s->sideIds.count(s->slotId[dict]) == 0 ? 1 : 0;
 }
 
+int LexReadsAsItStands(long handle, int dict) {
+  int rc = LEX_OK;
+  const Database* db = SlotDatabase(handle, dict, rc);
+  return db != nullptr && db->readsAsItStands() ? 1 : 0;
+}
+
 int LexObserveKeys(long handle, int dict, LexKeyObserver observer, void* context) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);

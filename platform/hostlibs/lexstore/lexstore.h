@@ -58,7 +58,9 @@
 // caller or root with one name: SQLite would take another user's file there as the
 // dictionary's log, and a link there as a missing one. Anything else is LEX_E_PLACE, with
 // its cause in LexPlaceRefusal, before a byte is read or written; creating a dictionary
-// judges its folder the same way.
+// judges its folder the same way. A reader is not refused another user's dictionary that
+// everyone may read, there or reached through such a place: it reads the file as it stands
+// (LexReadsAsItStands).
 //
 // A file with more than one name (a hard link) is never opened for writing (LEX_E_LINKED):
 // the write-ahead log and its index are named after the name a file is opened by, so what
@@ -265,6 +267,11 @@ int LexObserveKeys(long handle, int dict, LexKeyObserver observer, void* context
 // Non-zero when dict is listed and belongs to the dictionary sets 64-67: every listed
 // dictionary except those opened by DictOpenDBEx.
 int LexIsInSets(long handle, int dict);
+// Non-zero when dict is another user's dictionary the session reads as it stands: a reader
+// is not refused a dictionary in a place another user controls when the file is that
+// user's and everyone may read it; it is read without its log, and nothing is made or
+// written beside it.
+int LexReadsAsItStands(long handle, int dict);
 
 // --- Dictionaries -------------------------------------------------------------------------
 int DictGetDictList(long handle, DictListEntry* list /* 64 entries */);

@@ -638,9 +638,10 @@ INSTANTIATE_TEST_SUITE_P(
 // private one exchanged in a folder the other user may write; root's own dictionary in the
 // sticky shared folder, where anyone may put files beside it; root's own dictionary or a
 // companion of it that the other user may write (by its mode, by an ACL entry), and one in a
-// folder whose default ACL lets them write what is made there. Every run is refused
-// with its cause, and root's private dictionary and its folder stay as they were. A mover
-// yields after each move; five rounds per cell in CI, WF_RACE_ROUNDS for more.
+// folder whose default ACL lets them write what is made there. Every run is refused with its
+// cause (but a look that reads the other user's own dictionary as it stands), and root's
+// private dictionary and its folder stay as they were. A mover yields after each move; five
+// rounds per cell in CI, WF_RACE_ROUNDS for more.
 struct DictionaryUse {
   const char* name;
   std::function<std::vector<std::string>(const std::string& dictionary)> args;
@@ -668,9 +669,15 @@ TEST_P(ParloraDictionaryPlaceAsRoot, NoMoveOfAnotherUserLeadsADictionaryOpenElse
       parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("small"), "--run"});
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string small = parlora.Path("small.de");
+  // Root's own dictionaries say what the other user's do not: a read that shows them
+  // through the other user's place was led there.
+  std::ofstream(parlora.Path("roots.txt")) << "Wort0@@@geheim0\n";
+  const RunResult madeRoots =
+      parlora.Run({"import", parlora.Path("roots.txt"), "--dict", parlora.Path("roots"), "--run"});
+  ASSERT_EQ(madeRoots.status, 0) << madeRoots.err;
   const std::string secret = vault + "/priv.lxd";
-  fs::copy_file(small, secret);
-  fs::copy_file(small, own + "/priv.lxd");
+  fs::copy_file(parlora.Path("roots.de"), secret);
+  fs::copy_file(parlora.Path("roots.de"), own + "/priv.lxd");
   ::chmod(secret.c_str(), 0600);
   // The other user's own dictionary, a sound one.
   const std::string theirs = parlora.Path("theirs.lxd");
@@ -831,6 +838,9 @@ TEST_P(ParloraDictionaryPlaceAsRoot, NoMoveOfAnotherUserLeadsADictionaryOpenElse
       // A few rounds in CI: a run is short, and the exchange is met in either state.
       for (int round = 0; round < (move.move ? std::max(Rounds(), 5) : 1); ++round) {
         const RunResult run = parlora.RunDefault(use.args(move.aimed), use.input);
+        EXPECT_FALSE(Says(run.out, "geheim0")) << "round " << round << ": " << run.out;
+        // A reader may read the other user's own dictionary as it stands, and nothing else.
+        if (run.status == 0 && std::string(use.name) == "look" && Says(run.out, "word0")) continue;
         EXPECT_NE(run.status, 0) << "round " << round << ": " << run.out << run.err;
         EXPECT_TRUE(Says(run.err, "parlora: ")) << run.err;
         bool named = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "parlorarun.h"
+#include "says.h"
 #include "plainreader.h"
 
 namespace {
@@ -21,9 +22,7 @@ namespace {
 using parloratest::ParloraRunner;
 using parloratest::RunResult;
 
-bool Says(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using parloratest::Says;
 
 // Damage done to an entry behind the engine's back, as SQL on the dictionary file; "{house}",
 // "{home}", "{tree}" stand for the transfer numbers of those translations.

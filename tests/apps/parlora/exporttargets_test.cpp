@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "parlorarun.h"
+#include "says.h"
 #include "platform/files/wholefile.h"
 
 namespace {
@@ -26,9 +27,7 @@ using parloratest::ParloraRunner;
 using parloratest::ReadFile;
 using parloratest::RunResult;
 
-bool Says(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using parloratest::Says;
 
 // The demo dictionary's copy as the user's own, so the export has entries to write.
 std::string DemoAsYours(const ParloraRunner& parlora) {

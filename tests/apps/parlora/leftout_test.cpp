@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "parlorarun.h"
+#include "says.h"
 #include "plainreader.h"
 
 namespace {
@@ -22,9 +23,7 @@ using parloratest::ParloraRunner;
 using parloratest::ReadFile;
 using parloratest::RunResult;
 
-bool Says(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using parloratest::Says;
 
 // A dictionary of Baum and Haus and a row an older import could write: a headword holding
 // the index's own separator, whose entry does not load. Written with SQLite itself, since

@@ -322,7 +322,7 @@ std::string Areas(const std::map<std::string, std::string>& shown, const std::st
   return found == shown.end() ? std::string("(not shown)") : found->second;
 }
 
-std::string Folded(std::string key) {
+std::string FoldedAreaKey(std::string key) {
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return key;
 }
@@ -1208,18 +1208,19 @@ void RunManyUsers() {
   std::set<std::string> knownNames;
   for (const auto& [name, key] : keyOf) knownNames.insert(name);
   std::set<std::string> listedKeys;
-  for (const StoredArea& a : areas) listedKeys.insert(Folded(a.key));
+  for (const StoredArea& a : areas) listedKeys.insert(FoldedAreaKey(a.key));
   for (const StoredArea& a : StoredAreas(PARLORA_DEMO_DICTIONARY)) {
     knownNames.insert(a.name);
-    listedKeys.insert(Folded(a.key));
+    listedKeys.insert(FoldedAreaKey(a.key));
   }
   std::set<std::string> removedKeys;
-  for (const std::string& name : reports.namedAreasRemoved) removedKeys.insert(Folded(name));
-  for (const std::string& name : reports.areasRemoved) removedKeys.insert(Folded(name));
+  for (const std::string& name : reports.namedAreasRemoved) removedKeys.insert(FoldedAreaKey(name));
+  for (const std::string& name : reports.areasRemoved) removedKeys.insert(FoldedAreaKey(name));
   for (const auto& [text, keys] : AreaKeys(users.Shared()))
     for (const std::string& key : keys)
-      if (listedKeys.count(Folded(key)) == 0) {
-        EXPECT_EQ(removedKeys.count(Folded(key)), 1u) << text << " holds the unknown area " << key;
+      if (listedKeys.count(FoldedAreaKey(key)) == 0) {
+        EXPECT_EQ(removedKeys.count(FoldedAreaKey(key)), 1u)
+            << text << " holds the unknown area " << key;
       }
   for (const auto* reader : {&looked, &listed})
     for (const auto& [text, shown] : *reader)

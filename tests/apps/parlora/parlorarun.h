@@ -26,6 +26,11 @@ class ParloraRunner {
   // The same without --user-dict: the user folder comes from the application-data folder.
   RunResult RunDefault(const std::vector<std::string>& args, const std::string& input = "") const;
 
+  // RunDefault with the program started by wrapper: a command that runs the words after it
+  // (such as sh -c '...; exec "$@"' sh).
+  RunResult RunWithin(const std::string& wrapper, const std::vector<std::string>& args,
+                      const std::string& input = "") const;
+
   // Run with standard output sent to output (a file or a device such as /dev/full); the
   // result's out stays empty.
   RunResult RunWithOutput(const std::vector<std::string>& args, const std::string& output,

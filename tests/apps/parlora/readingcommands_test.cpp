@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "parlorarun.h"
+#include "says.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ using parloratest::ParloraRunner;
 using parloratest::ReadFile;
 using parloratest::RunResult;
 
-bool Says(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using parloratest::Says;
 
 // Whether the dictionary file holds the spelling table.
 bool HasSpellingTable(const std::string& path) {

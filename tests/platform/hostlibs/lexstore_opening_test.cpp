@@ -250,5 +250,69 @@ TEST_F(Opening, EveryCommitOfAWritableDictionarySyncsItsLog) {
   EXPECT_EQ(DictCloseDBEx(h_, 1), 0);
 }
 
+// The names in folder and the bytes of each file, to see that nothing was made or changed.
+std::map<std::string, std::string> FolderHolds(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> holds;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    holds[entry.path().filename().string()] = Bytes(entry.path().string());
+  return holds;
+}
+
+// Reads Haus from the dictionary at path as the system dictionary, opened to read only;
+// 0 when it was read as another user's file as it stands, else the step that failed.
+int ReadAsSystemDictionary(const std::string& path) {
+  long h = 0;
+  if (LexCreateSession(&h) != 0) return 1;
+  int rc = LexAttachDictionary(h, LEX_DICT_SYSTEM, path.c_str(), LEX_OPEN_READ) != 0 ? 2 : 0;
+  char index[LEX_MAX_INDEX];
+  if (rc == 0 &&
+      DictGetLemmaIndexes(h, LEX_DICT_SYSTEM, "Haus", LEX_MODE_EXACT, index, nullptr) != 0)
+    rc = 3;
+  if (rc == 0 && LexReadsAsItStands(h, LEX_DICT_SYSTEM) == 0) rc = 4;
+  LexCloseSession(h);
+  return rc;
+}
+
+// The system dictionary of a build another user owns, in that user's folder: root and a
+// third user read it as it stands, nothing is made beside it, and neither may write it. One
+// its owner keeps from others (0600) is not read so: root's refusal stands.
+TEST_F(Opening, AnotherUsersDictionaryIsReadAsItStandsAndNeverWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to switch users";
+  ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+  const std::filesystem::path build = folder_ / "build";
+  std::filesystem::create_directory(build);
+  const std::string path = (build / "demo.lxd").string();
+  ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(PutHeadword(1, "Haus"), 0);
+  ASSERT_EQ(DictCloseDBEx(h_, 1), 0);
+  for (const char* companion : {"-locks", "-wal", "-shm"})
+    std::filesystem::remove(path + companion);
+  ASSERT_EQ(::chown(build.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  const auto before = FolderHolds(build);
+
+  EXPECT_EQ(ReadAsSystemDictionary(path), 0) << LexPlaceRefusal();
+  const pid_t third = ::fork();
+  if (third == 0) {
+    if (::setgid(65533) != 0 || ::setuid(65533) != 0) ::_exit(250);
+    ::_exit(ReadAsSystemDictionary(path));
+  }
+  int status = 0;
+  ::waitpid(third, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  long writer = 0;
+  ASSERT_EQ(LexCreateSession(&writer), 0);
+  EXPECT_EQ(LexAttachDictionary(writer, 1, path.c_str(), LEX_OPEN_WRITE), LEX_E_PLACE);
+  LexCloseSession(writer);
+  EXPECT_EQ(FolderHolds(build), before);
+
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  EXPECT_EQ(ReadAsSystemDictionary(path), 2);
+  EXPECT_NE(std::string(LexPlaceRefusal()).find("belongs to another user"), std::string::npos)
+      << LexPlaceRefusal();
+}
+
 }  // namespace
 }  // namespace lexstore_test
