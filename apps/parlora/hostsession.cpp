@@ -103,6 +103,11 @@ SessionPaths MakeSessionPaths(const std::string& systemDictionary,
 HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
                          std::optional<int> languagePair, bool readsOnly)
     : m_paths(paths) {
+  // Every file is reached through the held folder's descriptor in /proc; without it the
+  // walks would judge every file another user's.
+  if (!FolderExists("/proc/self/fd"))
+    throw CommandError(
+        "/proc is not mounted here: parlora reaches its files through it (mount /proc)");
   // Only the default folder is made: a folder that --user-dict names and that is missing is
   // more likely a typing error than a wish.
   const std::string folder = FolderOf(paths.userDictionary);
