@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace win {
@@ -43,6 +44,11 @@ int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t
 // fd -1, for what stands at path (a link the engine would not open).
 int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
                        const std::string& shown);
+
+// The group that shares folder with the caller (foldercontrol.h) when folder is not the
+// caller's own: a dictionary there is the group's, and what is made there its members'. None
+// for any other folder, and for root.
+std::optional<gid_t> SharedGroup(const win::HeldFolder& folder);
 
 // Keeps text as the answer of LexPlaceRefusal for this thread; LEX_E_PLACE.
 int RefusePlace(std::string text);

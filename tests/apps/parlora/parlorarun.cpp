@@ -55,6 +55,12 @@ RunResult ParloraRunner::RunDefault(const std::vector<std::string>& args,
   return Start(args, input);
 }
 
+RunResult ParloraRunner::RunBehind(const std::string& launcher,
+                                   const std::vector<std::string>& args,
+                                   const std::string& input) const {
+  return Start(args, input, "", launcher);
+}
+
 RunResult ParloraRunner::RunWithOutput(const std::vector<std::string>& args,
                                        const std::string& output, const std::string& input) const {
   std::vector<std::string> all = {"--user-dict", Path("user.lxd")};

@@ -26,6 +26,11 @@ class ParloraRunner {
   // The same without --user-dict: the user folder comes from the application-data folder.
   RunResult RunDefault(const std::vector<std::string>& args, const std::string& input = "") const;
 
+  // The same run behind a launcher (a command that starts the program as another account,
+  // say), as `launcher env ... parlora args...`.
+  RunResult RunBehind(const std::string& launcher, const std::vector<std::string>& args,
+                      const std::string& input = "") const;
+
   // Run with standard output sent to output (a file or a device such as /dev/full); the
   // result's out stays empty.
   RunResult RunWithOutput(const std::vector<std::string>& args, const std::string& output,
