@@ -194,12 +194,13 @@ TEST_F(SharedDictionary, TwoMembersMakeImportMergeExportAndEditOneDictionary) {
   }
 }
 
-// A file of a user outside the group at any companion's name, a link or a pipe there: the
-// member is refused with the cause, and the file stays as it was.
+// A file of a user outside the group at any companion's name, a member's file an outsider
+// may write, one with a second name, a link or a pipe there: the member is refused with the
+// cause, and the file stays as it was. Another member's plain file there is taken.
 TEST_F(SharedDictionary, AnOutsidersFileBesideTheDictionaryIsRefused) {
   const RunResult made = Import(a_, "Alt@@@old@@@n\n");
   ASSERT_EQ(made.status, 0) << made.out << made.err;
-  enum class Planted { OutsidersFile, Link, Pipe };
+  enum class Planted { OutsidersFile, MembersFile, OpenToOthers, SecondName, Link, Pipe };
   const struct {
     const char* suffix;
     Planted planted;
@@ -209,6 +210,12 @@ TEST_F(SharedDictionary, AnOutsidersFileBesideTheDictionaryIsRefused) {
       {"-shm", Planted::OutsidersFile, "outside the group"},
       {"-journal", Planted::OutsidersFile, "outside the group"},
       {"-locks", Planted::OutsidersFile, "outside the group"},
+      {"-wal", Planted::MembersFile, nullptr},
+      {"-shm", Planted::MembersFile, nullptr},
+      {"-locks", Planted::MembersFile, nullptr},
+      {"-wal", Planted::OpenToOthers, "outside the group"},
+      {"-locks", Planted::OpenToOthers, "outside the group"},
+      {"-shm", Planted::SecondName, "second name"},
       {"-wal", Planted::Link, "symbolic link"},
       {"-locks", Planted::Pipe, "no plain file"},
   };
@@ -222,6 +229,16 @@ TEST_F(SharedDictionary, AnOutsidersFileBesideTheDictionaryIsRefused) {
         ASSERT_EQ(::chown(at.c_str(), outsider_.uid, outsider_.gid), 0);
         ASSERT_EQ(::chmod(at.c_str(), 0600), 0);
         break;
+      case Planted::MembersFile:
+      case Planted::OpenToOthers:
+      case Planted::SecondName:
+        std::ofstream(at) << "";
+        ASSERT_EQ(::chown(at.c_str(), b_.uid, groupId_), 0);
+        ASSERT_EQ(::chmod(at.c_str(), c.planted == Planted::OpenToOthers ? 0666 : 0660), 0);
+        if (c.planted == Planted::SecondName) {
+          ASSERT_EQ(::link(at.c_str(), (team_ + "/second").c_str()), 0);
+        }
+        break;
       case Planted::Link:
         std::filesystem::create_symlink(RunnerOf(outsider_).Path("elsewhere"), at);
         ASSERT_EQ(::lchown(at.c_str(), a_.uid, groupId_), 0);
@@ -233,6 +250,10 @@ TEST_F(SharedDictionary, AnOutsidersFileBesideTheDictionaryIsRefused) {
     }
     for (const Account* member : {&a_, &b_}) {
       const RunResult look = As(*member, {"look", "Alt"});
+      if (c.cause == nullptr) {
+        EXPECT_EQ(look.status, 0) << member->name << ": " << look.err;
+        continue;
+      }
       EXPECT_NE(look.status, 0) << member->name;
       EXPECT_TRUE(Holds(look.err, c.cause)) << member->name << ": " << look.err;
     }
@@ -242,6 +263,7 @@ TEST_F(SharedDictionary, AnOutsidersFileBesideTheDictionaryIsRefused) {
       EXPECT_EQ(after.st_size, 0);
     }
     std::filesystem::remove(at);
+    std::filesystem::remove(team_ + "/second");
   }
   // With the planted files gone, both members use it again.
   for (const Account* member : {&a_, &b_}) {
