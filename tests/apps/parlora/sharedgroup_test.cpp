@@ -185,12 +185,13 @@ TEST_F(SharedDictionary, TwoMembersMakeImportMergeExportAndEditOneDictionary) {
   EXPECT_EQ(editor.Finish(), 0) << editor.Output();
   EXPECT_TRUE(Holds(editor.Output(), "Saved.")) << editor.Output();
 
-  // Every file beside it is the group's too.
-  for (const char* suffix : {"-locks", "-wal", "-shm"}) {
+  // Every file beside it is the group's too, the options file included (the log and its
+  // index go with the last writer).
+  for (const std::string& file : {dict_ + "-locks", team_ + "/parlora.ini"}) {
     struct stat companion {};
-    if (::stat((dict_ + suffix).c_str(), &companion) != 0) continue;
-    EXPECT_EQ(companion.st_gid, groupId_) << suffix;
-    EXPECT_EQ(companion.st_mode & 0060, 0060u) << suffix;
+    ASSERT_EQ(::stat(file.c_str(), &companion), 0) << file;
+    EXPECT_EQ(companion.st_gid, groupId_) << file;
+    EXPECT_EQ(companion.st_mode & 0777, 0660u) << file;
   }
 }
 
