@@ -60,20 +60,35 @@ std::uint32_t Little(const unsigned char* at, int bytes) {
 
 namespace {
 
+// Who is no stranger: the administrator, the trusted user and, for a folder a group shares,
+// that group's members.
+struct Insiders {
+  UserId trusted;
+  std::optional<gid_t> group;
+
+  bool Outsider(UserId user) const {
+    return win::IsStranger(user, trusted) && !(group && GroupHoldsUser(*group, user));
+  }
+  // Whether a group may hold an outsider: the sharing group never does; another group
+  // counts by its members as ever, even when they all are the sharing group's.
+  bool HoldsOutsiders(gid_t other) const {
+    return !(group && other == *group) && MembersOf(other, trusted) == GroupMembers::Strangers;
+  }
+};
+
 // Who an entry grants write to, under the mask; Strangers when a stranger is among them.
 // group: the owning group's number for a GROUP_OBJ entry.
 bool EntryLetsStrangersWrite(unsigned tag, unsigned perm, std::uint32_t id, unsigned mask,
-                             gid_t owningGroup, UserId trusted) {
+                             gid_t owningGroup, const Insiders& insiders) {
   switch (tag) {
     case kTagOther:
       return (perm & kAclWrite) != 0;
     case kTagUser:
-      return (perm & mask & kAclWrite) != 0 && win::IsStranger(id, trusted);
+      return (perm & mask & kAclWrite) != 0 && insiders.Outsider(id);
     case kTagGroupObj:
     case kTagGroup:
       return (perm & mask & kAclWrite) != 0 &&
-             MembersOf(tag == kTagGroupObj ? owningGroup : static_cast<gid_t>(id), trusted) ==
-                 GroupMembers::Strangers;
+             insiders.HoldsOutsiders(tag == kTagGroupObj ? owningGroup : static_cast<gid_t>(id));
     default:
       return false;
   }
@@ -86,7 +101,7 @@ bool KnownTag(unsigned tag) {
 
 // The ACL in bytes judged whole. all: every entry counts (a default ACL, which a new file
 // takes in place of the umask); otherwise one without named entries says what the mode says.
-AclWriters JudgeAcl(const void* acl, std::size_t size, gid_t owningGroup, UserId trusted,
+AclWriters JudgeAcl(const void* acl, std::size_t size, gid_t owningGroup, const Insiders& insiders,
                     bool all) {
   const auto* bytes = static_cast<const unsigned char*>(acl);
   if (size < kAclHeader || (size - kAclHeader) % kAclEntry != 0 || Little(bytes, 4) != kAclVersion)
@@ -104,7 +119,7 @@ AclWriters JudgeAcl(const void* acl, std::size_t size, gid_t owningGroup, UserId
   if (!named && !all) return AclWriters::None;
   for (std::size_t at = kAclHeader; at < size; at += kAclEntry)
     if (EntryLetsStrangersWrite(Little(bytes + at, 2), Little(bytes + at + 2, 2),
-                                Little(bytes + at + 4, 4), mask, owningGroup, trusted))
+                                Little(bytes + at + 4, 4), mask, owningGroup, insiders))
       return AclWriters::Strangers;
   return AclWriters::NoStranger;
 }
@@ -133,21 +148,22 @@ int ReadAttribute(int fd, const char* name, std::vector<unsigned char>& bytes) {
   return errno == ENODATA || errno == ENOTSUP ? ENODATA : errno != 0 ? errno : EIO;
 }
 
-AclWriters AclWritersAt(int fd, const char* name, gid_t owningGroup, UserId trusted, bool all) {
+AclWriters AclWritersAt(int fd, const char* name, gid_t owningGroup, const Insiders& insiders,
+                        bool all) {
   std::vector<unsigned char> bytes;
   const int error = ReadAttribute(fd, name, bytes);
   if (error == ENODATA) return AclWriters::None;
   if (error != 0) return AclWriters::Strangers;  // one that cannot be read whole
-  return JudgeAcl(bytes.data(), bytes.size(), owningGroup, trusted, all);
+  return JudgeAcl(bytes.data(), bytes.size(), owningGroup, insiders, all);
 }
 
 // Whether the mode and access ACL of the file or folder let a stranger write it.
-bool WriteBitsLetStrangersIn(int fd, const struct stat& status, UserId trusted) {
+bool WriteBitsLetStrangersIn(int fd, const struct stat& status, const Insiders& insiders) {
   if (WritableByOthers(status.st_mode)) return true;
   // With an extended ACL the group's bits are its mask, which caps every entry but the
   // owner's and the others': without its write bit no one else may write, ACL or not.
   if (!WritableByGroup(status.st_mode)) return false;
-  switch (AclWritersOf(fd, status, trusted)) {
+  switch (AclWritersAt(fd, kAccessAcl, status.st_gid, insiders, false)) {
     case AclWriters::Strangers:
       return true;
     case AclWriters::NoStranger:
@@ -155,20 +171,20 @@ bool WriteBitsLetStrangersIn(int fd, const struct stat& status, UserId trusted) 
     case AclWriters::None:
       break;
   }
-  return MembersOf(status.st_gid, trusted) == GroupMembers::Strangers;
+  return insiders.HoldsOutsiders(status.st_gid);
 }
 
 // Whether the folder's default ACL gives a stranger write on what is made in it. A new
 // entry's owning group is the folder's when the folder is setgid, the maker's otherwise:
 // both are asked of the owning group's entry.
-bool DefaultLetsStrangersIn(int fd, const struct stat& folder, UserId trusted) {
+bool DefaultLetsStrangersIn(int fd, const struct stat& folder, const Insiders& insiders) {
   if (!S_ISDIR(folder.st_mode)) return false;
   std::vector<unsigned char> bytes;
   const int error = ReadAttribute(fd, kDefaultAcl, bytes);
   if (error == ENODATA) return false;
   if (error != 0) return true;  // one that cannot be read whole
   const auto opens = [&](gid_t group) {
-    return JudgeAcl(bytes.data(), bytes.size(), group, trusted, true) == AclWriters::Strangers;
+    return JudgeAcl(bytes.data(), bytes.size(), group, insiders, true) == AclWriters::Strangers;
   };
   if (opens(folder.st_gid)) return true;
   return (folder.st_mode & S_ISGID) == 0 && ::getegid() != folder.st_gid && opens(::getegid());
@@ -177,30 +193,32 @@ bool DefaultLetsStrangersIn(int fd, const struct stat& folder, UserId trusted) {
 }  // namespace
 
 AclWriters AclWritersOf(const void* acl, std::size_t size, gid_t owningGroup, UserId trusted) {
-  return JudgeAcl(acl, size, owningGroup, trusted, false);
+  return JudgeAcl(acl, size, owningGroup, {trusted, std::nullopt}, false);
 }
 
 AclWriters DefaultAclWritersOf(const void* acl, std::size_t size, gid_t owningGroup,
                                UserId trusted) {
-  return JudgeAcl(acl, size, owningGroup, trusted, true);
+  return JudgeAcl(acl, size, owningGroup, {trusted, std::nullopt}, true);
 }
 
 AclWriters AclWritersOf(int fd, const struct stat& status, UserId trusted) {
-  return AclWritersAt(fd, kAccessAcl, status.st_gid, trusted, false);
+  return AclWritersAt(fd, kAccessAcl, status.st_gid, {trusted, std::nullopt}, false);
 }
 
 AclWriters DefaultAclWritersOf(int fd, const struct stat& folder, UserId trusted) {
-  return AclWritersAt(fd, kDefaultAcl, folder.st_gid, trusted, true);
+  return AclWritersAt(fd, kDefaultAcl, folder.st_gid, {trusted, std::nullopt}, true);
 }
 
 bool StrangersMayWrite(int fd, const struct stat& folder, UserId trusted) {
-  return WriteBitsLetStrangersIn(fd, folder, trusted) ||
-         DefaultLetsStrangersIn(fd, folder, trusted);
+  const Insiders insiders{trusted, std::nullopt};
+  return WriteBitsLetStrangersIn(fd, folder, insiders) ||
+         DefaultLetsStrangersIn(fd, folder, insiders);
 }
 
 bool OpenToStrangers(int fd, const struct stat& folder, UserId trusted) {
-  return (!Sticky(folder.st_mode) && WriteBitsLetStrangersIn(fd, folder, trusted)) ||
-         DefaultLetsStrangersIn(fd, folder, trusted);
+  const Insiders insiders{trusted, std::nullopt};
+  return (!Sticky(folder.st_mode) && WriteBitsLetStrangersIn(fd, folder, insiders)) ||
+         DefaultLetsStrangersIn(fd, folder, insiders);
 }
 
 bool StrangerControls(int fd, const struct stat& folder, UserId trusted) {
@@ -212,7 +230,36 @@ bool StrangersEntryInSticky(const struct stat& folder, UserId entryOwner, UserId
 }
 
 bool StrangerMayWriteFile(int fd, const struct stat& file, UserId trusted) {
-  return IsStranger(file.st_uid, trusted) || WriteBitsLetStrangersIn(fd, file, trusted);
+  return IsStranger(file.st_uid, trusted) ||
+         WriteBitsLetStrangersIn(fd, file, {trusted, std::nullopt});
+}
+
+std::optional<gid_t> SharingGroup(int fd, const struct stat& folder, UserId caller) {
+  if (caller == 0 || !S_ISDIR(folder.st_mode) || WritableByOthers(folder.st_mode))
+    return std::nullopt;
+  const gid_t group = folder.st_gid;
+  if (!ProcessInGroup(group)) return std::nullopt;
+  const Insiders insiders{caller, group};
+  if (insiders.Outsider(folder.st_uid) || WriteBitsLetStrangersIn(fd, folder, insiders) ||
+      DefaultLetsStrangersIn(fd, folder, insiders))
+    return std::nullopt;
+  return group;
+}
+
+std::optional<gid_t> SharingGroupOfOthers(int fd, const struct stat& folder, UserId caller) {
+  if (caller == 0) return std::nullopt;
+  if (!IsStranger(folder.st_uid, caller) && !StrangersMayWrite(fd, folder, caller))
+    return std::nullopt;
+  return SharingGroup(fd, folder, caller);
+}
+
+bool OutsiderMayWriteFile(int fd, const struct stat& file, gid_t group, UserId caller) {
+  const Insiders insiders{caller, group};
+  return insiders.Outsider(file.st_uid) || WriteBitsLetStrangersIn(fd, file, insiders);
+}
+
+bool OutsiderOwns(const struct stat& file, gid_t group, UserId caller) {
+  return Insiders{caller, group}.Outsider(file.st_uid);
 }
 
 }  // namespace win

@@ -39,6 +39,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 
 #include "platform/win/kernelobject.h"
 
@@ -100,5 +101,23 @@ bool StrangersEntryInSticky(const struct stat& folder, UserId entryOwner, UserId
 // Whether a stranger may write the bytes of the file held by fd (any descriptor, O_PATH
 // too; its fstat given): it is a stranger's, or its mode or access ACL lets one write it.
 bool StrangerMayWriteFile(int fd, const struct stat& file, UserId trusted);
+
+// A folder a group shares: its group is one the caller's process is in (the caller not the
+// administrator, who stays under the rule above), its owner is a member, the others may not
+// write it, and neither its access ACL nor its default ACL lets anyone outside the group
+// write. Its members then are no strangers to one another there: the group's number, none
+// for any other folder.
+std::optional<gid_t> SharingGroup(int fd, const struct stat& folder, UserId caller);
+
+// The same for a folder that is not the caller's own by the rule above (a stranger owns it, or
+// strangers may make names in it): a folder of the caller's own is judged by that stricter
+// rule alone, its group's members strangers there as ever.
+std::optional<gid_t> SharingGroupOfOthers(int fd, const struct stat& folder, UserId caller);
+
+// Whether anyone outside `group` (not the administrator, not the caller) may write the bytes
+// of the file held by fd: its owner is outside, or its mode or access ACL lets one in.
+bool OutsiderMayWriteFile(int fd, const struct stat& file, gid_t group, UserId caller);
+// Whether the file's owner is outside `group`, the administrator and the caller.
+bool OutsiderOwns(const struct stat& file, gid_t group, UserId caller);
 
 }  // namespace win

@@ -175,6 +175,35 @@ std::optional<bool> GroupHoldsOthers(gid_t group, uid_t first, uid_t second) {
   return known.HoldsOthers(group, first, second);
 }
 
+bool GroupHoldsUser(gid_t group, uid_t user) {
+  std::vector<char> accountBuffer(static_cast<std::size_t>(BufferSize(_SC_GETPW_R_SIZE_MAX)));
+  passwd account{};
+  passwd* found = nullptr;
+  while (getpwuid_r(user, &account, accountBuffer.data(), accountBuffer.size(), &found) == ERANGE)
+    accountBuffer.resize(accountBuffer.size() * 2);
+  if (found == nullptr) return false;  // no account: no member of anything
+  if (found->pw_gid == group) return true;
+  const std::string name = found->pw_name;
+  std::vector<char> buffer(static_cast<std::size_t>(BufferSize(_SC_GETGR_R_SIZE_MAX)));
+  struct group entry {};
+  struct group* listed = nullptr;
+  while (getgrgid_r(group, &entry, buffer.data(), buffer.size(), &listed) == ERANGE)
+    buffer.resize(buffer.size() * 2);
+  if (listed == nullptr) return false;
+  for (char** member = listed->gr_mem; member != nullptr && *member != nullptr; ++member)
+    if (name == *member) return true;
+  return false;
+}
+
+bool ProcessInGroup(gid_t group) {
+  if (getegid() == group) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = getgroups(count, groups.data());
+  return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
 std::vector<std::string> UserGroupNames(const std::string& user) {
   std::vector<char> buffer(static_cast<std::size_t>(BufferSize(_SC_GETPW_R_SIZE_MAX)));
   passwd account{};

@@ -24,6 +24,14 @@ std::optional<std::vector<uid_t>> GroupMemberIds(gid_t group);
 // while the system's account and group files stand as they were.
 std::optional<bool> GroupHoldsOthers(gid_t group, uid_t first, uid_t second);
 
+// Whether the account `user` is in `group`: its primary group, or listed among its members.
+// Asks for the one group and the one account.
+bool GroupHoldsUser(gid_t group, uid_t user);
+
+// Whether the calling process acts with `group`'s rights: its effective or a supplementary
+// group.
+bool ProcessInGroup(gid_t group);
+
 // The names of all groups `user` belongs to, its primary group included; empty when there
 // is no such user.
 std::vector<std::string> UserGroupNames(const std::string& user);

@@ -1,6 +1,7 @@
 #include "platform/files/mademodes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -20,6 +21,12 @@ int SetMadeMode(int fd, mode_t mode) {
   // An O_PATH descriptor takes no mode itself; its path in /proc reaches the very file.
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   return ::chmod(self.c_str(), narrowed) == 0 ? 0 : errno;
+}
+
+int SetSharedMadeMode(int fd, gid_t group, const struct stat& folder) {
+  const mode_t mode = kMadeSharedFileMode & ~((folder.st_mode & S_IROTH) != 0 ? 0 : S_IROTH);
+  if (::fchown(fd, static_cast<uid_t>(-1), group) != 0) return errno;
+  return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 }  // namespace win

@@ -57,8 +57,11 @@ int EntryLocks::Open(const std::string& dictionaryPath, bool writable, const std
     // the dictionary but not its companion would be refused. Owner and group follow the
     // dictionary where the system lets us (as the superuser); otherwise they stay ours.
     ::fchmod(fd, mode);
-    if (::fchown(fd, dict.st_uid, dict.st_gid) != 0) {
-      // Not permitted for another user's file; the permissions above still apply.
+    if (::fchown(fd, dict.st_uid, dict.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), dict.st_gid) != 0) {
+      // Not permitted for another user's file, nor for a group the caller is not in; the
+      // permissions above still apply. A member of a group that shares the dictionary gives
+      // the group the companion, so that every member may take its locks.
     }
   } else if (errno == EEXIST) {
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/files/heldfolder.h"
@@ -69,8 +70,10 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   const win::Descriptor building = folder.CreateScratch(name, kBuildingMark, made);
   if (!building) return LEX_E_IO;
   // Others may read a dictionary, never write it, whatever the umask: its companions take
-  // its mode.
-  if (win::SetMadeMode(building.Get(), win::kMadeFileMode) != 0) {
+  // its mode. In a folder a group shares, the group's members write it too.
+  const std::optional<gid_t> group = lexstore::SharedGroup(folder);
+  if ((group ? win::SetSharedMadeMode(building.Get(), *group, folder.Status())
+             : win::SetMadeMode(building.Get(), win::kMadeFileMode)) != 0) {
     RemoveBuilding(folder, made, building.Get());
     return LEX_E_IO;
   }

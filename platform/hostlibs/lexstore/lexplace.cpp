@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "platform/files/foldercontrol.h"
@@ -83,6 +84,46 @@ std::string CompanionCause(int fd, const struct stat& status, uid_t dictionaryOw
   return OthersMayWriteCause(fd, status);
 }
 
+// The group that shares the folder held by fd with the caller when it is not the caller's own
+// (foldercontrol.h); none otherwise, and for root always.
+std::optional<gid_t> SharedBy(int fd, const struct stat& folder) {
+  return win::SharingGroupOfOthers(fd, folder, ::geteuid());
+}
+
+// Why a file in a folder the group shares keeps the engine from taking it; "" when it is a
+// plain file of one name, a member's, that no one outside the group may write. A companion
+// another member's process made is as good as the caller's own.
+std::string SharedFileCause(int fd, const struct stat& status, gid_t group) {
+  if (S_ISLNK(status.st_mode))
+    return "is a symbolic link, and the engine keeps its own files beside a dictionary only as "
+           "plain files, never through a link";
+  if (!S_ISREG(status.st_mode)) return "is no plain file (a folder, a pipe, a socket or a device)";
+  if (win::OutsiderOwns(status, group, ::geteuid()))
+    return "belongs to a user outside the group that shares its folder (uid " +
+           std::to_string(status.st_uid) +
+           "), and the engine would take it as the dictionary's own";
+  if (status.st_nlink != 1)
+    return "has a second name (a hard link), so what the engine wrote there would also change "
+           "another file";
+  if (fd >= 0 && win::OutsiderMayWriteFile(fd, status, group, ::geteuid()))
+    return "may be written by a user outside the group that shares its folder (its "
+           "permissions, its group or an ACL entry let them), who could change what the engine "
+           "reads from it";
+  return {};
+}
+
+// The folder of a path the engine opened a companion by (/proc/self/fd/N/name: the held
+// folder itself), with its status; none when it cannot be reached.
+win::Descriptor FolderOfPath(const std::string& path, struct stat& status) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  win::Descriptor fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (fd && ::fstat(fd.Get(), &status) != 0) return {};
+  return fd;
+}
+
 std::string CompanionText(const std::string& where, const std::string& cause,
                           const std::string& shown) {
   return "the file " + Quoted(where) + " beside the dictionary " + Quoted(shown) + " " + cause +
@@ -109,10 +150,14 @@ int RefusePlace(std::string text) {
   return LEX_E_PLACE;
 }
 
+std::optional<gid_t> SharedGroup(const win::HeldFolder& folder) {
+  return SharedBy(folder.Fd(), folder.Status());
+}
+
 int JudgeFolder(const win::HeldFolder& folder, const std::string& shown) {
   const struct stat& status = folder.Status();
   const std::string where = Quoted(win::RefusedPath(folder.Fd(), "."));
-  if (IsStranger(status.st_uid))
+  if (IsStranger(status.st_uid) && !SharedBy(folder.Fd(), status))
     return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
                        " belongs to another user (uid " + std::to_string(status.st_uid) +
                        "), who could put files beside it that the engine would take as its "
@@ -122,7 +167,7 @@ int JudgeFolder(const win::HeldFolder& folder, const std::string& shown) {
                        " has a default ACL that lets another user write the files made in it "
                        "(the dictionary, its companions and the options file); keep the "
                        "dictionary in a folder of your own, or remove that default ACL");
-  if (OthersMayAddNames(folder.Fd(), status))
+  if (OthersMayAddNames(folder.Fd(), status) && !SharedBy(folder.Fd(), status))
     return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
                        " may be written by other users (a shared folder such as /tmp), who "
                        "could put files beside it that the engine would take as its own; keep "
@@ -140,7 +185,10 @@ int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t
                        " beside the dictionary " + Quoted(shown) +
                        " cannot be looked at: " + std::strerror(errno));
   }
-  const std::string cause = CompanionCause(found.Get(), status, dictionaryOwner);
+  std::string cause = CompanionCause(found.Get(), status, dictionaryOwner);
+  if (cause.empty()) return LEX_OK;
+  if (const auto group = SharedBy(folder.Fd(), folder.Status()))
+    cause = SharedFileCause(found.Get(), status, *group);
   if (cause.empty()) return LEX_OK;
   return RefusePlace(CompanionText(win::RefusedPath(folder.Fd(), name), cause, shown));
 }
@@ -154,7 +202,13 @@ int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
   // What stands there when the engine could not open it is asked of its ACL too.
   const win::Descriptor standing(fd < 0 ? ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
                                         : -1);
-  const std::string cause = CompanionCause(fd >= 0 ? fd : standing.Get(), status, dictionaryOwner);
+  const int judged = fd >= 0 ? fd : standing.Get();
+  std::string cause = CompanionCause(judged, status, dictionaryOwner);
+  if (cause.empty()) return LEX_OK;
+  struct stat folderStatus {};
+  if (const win::Descriptor folder = FolderOfPath(path, folderStatus))
+    if (const auto group = SharedBy(folder.Get(), folderStatus))
+      cause = SharedFileCause(judged, status, *group);
   if (cause.empty()) return LEX_OK;
   return RefusePlace(CompanionText(ShownPath(path), cause, shown));
 }
@@ -207,7 +261,10 @@ int FindPlace(const std::string& given, Place& out) {
   struct stat status {};
   const win::Descriptor file = folder->Look(name, status);
   if (!file || !S_ISREG(status.st_mode)) return LEX_NOT_FOUND;
-  if (const std::string cause = OthersMayWriteCause(file.Get(), status); !cause.empty())
+  std::string cause = OthersMayWriteCause(file.Get(), status);
+  const std::optional<gid_t> group = SharedBy(folder->Fd(), folder->Status());
+  if (group) cause = SharedFileCause(file.Get(), status, *group);
+  if (!cause.empty())
     return RefusePlace("the dictionary " + Quoted(given) + " " + cause +
                        "; it is not opened: take away their right to write it to use it");
   for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"})

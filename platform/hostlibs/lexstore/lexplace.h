@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace win {
@@ -62,6 +63,10 @@ int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
 // LEX_OK when the engine can open files in folder by its Path() (/proc/self/fd/N), else
 // LEX_E_PLACE (cause noted: /proc is not mounted, or is not the process file system).
 int JudgeReach(const win::HeldFolder& folder, const std::string& shown);
+// The group that shares folder with the caller (foldercontrol.h) when folder is not the
+// caller's own: a dictionary there is the group's, and what is made there its members'. None
+// for any other folder, and for root.
+std::optional<gid_t> SharedGroup(const win::HeldFolder& folder);
 
 // Keeps text as the answer of LexPlaceRefusal for this thread; LEX_E_PLACE.
 int RefusePlace(std::string text);

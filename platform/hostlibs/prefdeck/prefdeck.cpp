@@ -182,6 +182,29 @@ bool OthersMayWrite(int fd, const struct stat& status) {
   return win::StrangersMayWrite(fd, status, ::geteuid());
 }
 
+// Whether the options file held by fd, found where IsStrangers or OthersMayWrite would leave
+// it unread, is a member's of the group that shares its folder (foldercontrol.h): a plain file
+// of one name that no one outside the group may write, read and written as the caller's own.
+bool GroupMembersFile(const win::HeldFolder& folder, int fd, const struct stat& status) {
+  if (!S_ISREG(status.st_mode) || status.st_nlink != 1) return false;
+  const std::optional<gid_t> group =
+      win::SharingGroupOfOthers(folder.Fd(), folder.Status(), ::geteuid());
+  return group && !win::OutsiderMayWriteFile(fd, status, *group, ::geteuid());
+}
+
+// A file this user made in a folder a group shares goes to the group (mademodes.h), so that
+// the other members read and write it too. 0 or errno.
+int ShareMade(const win::HeldFolder& folder, const std::string& name) {
+  const std::optional<gid_t> group =
+      win::SharingGroupOfOthers(folder.Fd(), folder.Status(), ::geteuid());
+  if (!group) return 0;
+  const win::Descriptor made = folder.Open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  struct stat status {};
+  if (!made || ::fstat(made.Get(), &status) != 0) return errno;
+  if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) return 0;
+  return win::SetSharedMadeMode(made.Get(), *group, folder.Status());
+}
+
 // The options file's bytes, through its folder held and a link at its name followed by the
 // walk's rules; only a plain file is read (a pipe would never end, or block the open), and
 // only one of this user's or root's: another user's is left unread, and said in stranger.
@@ -193,11 +216,13 @@ int ReadOptionsFile(const std::string& path, std::string& text, Stranger& strang
   struct stat status {};
   if (!file || ::fstat(file.Get(), &status) != 0) return errno;
   if (!S_ISREG(status.st_mode)) return ENXIO;
-  if (IsStrangers(status.st_uid)) {
+  const bool members = (IsStrangers(status.st_uid) || OthersMayWrite(file.Get(), status)) &&
+                       GroupMembersFile(folder, file.Get(), status);
+  if (IsStrangers(status.st_uid) && !members) {
     stranger = {true, win::RefusedPath(folder.Fd(), folder.Name()), status.st_uid, false};
     return 0;
   }
-  if (OthersMayWrite(file.Get(), status)) {
+  if (OthersMayWrite(file.Get(), status) && !members) {
     stranger = {true, win::RefusedPath(folder.Fd(), folder.Name()), status.st_uid, true};
     return 0;
   }
@@ -435,6 +460,13 @@ int PrefdeckStore::Write() {
       if (!locked && errno == EEXIST) continue;
       if (!locked) return writeError = errno;
       made = true;
+    } else if (S_ISREG(found.st_mode) &&
+               (IsStrangers(found.st_uid) || OthersMayWrite(there.Get(), found)) &&
+               GroupMembersFile(folder, there.Get(), found)) {
+      // A member's of the group that shares the folder: as this user's own.
+      const std::string self = "/proc/self/fd/" + std::to_string(there.Get());
+      locked = win::Descriptor(::open(self.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+      if (!locked) return writeError = errno;
     } else if (S_ISREG(found.st_mode) && !IsStrangers(found.st_uid) &&
                OthersMayWrite(there.Get(), found)) {
       // This user's or root's, but others may write it: not read. Only its owner may narrow
@@ -481,6 +513,7 @@ int PrefdeckStore::Write() {
       if (made) folder.RemoveMade(name, locked.Get());
       return writeError = error;
     }
+    if (const int shared = ShareMade(folder, name); shared != 0) return writeError = shared;
     Settled(written);
     return 0;
   }

@@ -19,13 +19,14 @@ Interactive::Interactive(const ParloraRunner& runner, const std::vector<std::str
 }
 
 Interactive::Interactive(const std::vector<std::string>& args, const std::string& folder,
-                         const std::string& config) {
-  Start(args, folder, config);
+                         const std::string& config, const std::vector<std::string>& launcher) {
+  Start(args, folder, config, launcher);
 }
 
 void Interactive::Start(std::vector<std::string> all, const std::string& folder,
-                        const std::string& config) {
+                        const std::string& config, const std::vector<std::string>& launcher) {
   all.insert(all.begin(), PARLORA_PROGRAM);
+  all.insert(all.begin(), launcher.begin(), launcher.end());
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
   if (::pipe(in) != 0 || ::pipe(out) != 0) return;

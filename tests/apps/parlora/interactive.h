@@ -21,8 +21,9 @@ class Interactive {
   // `parlora --user-dict FOLDER/user.lxd args...` in the runner's folder and options.
   Interactive(const ParloraRunner& runner, const std::vector<std::string>& args);
   // `parlora args...` in folder, with its options under config.
+  // launcher: a program and its arguments that start parlora (as another account, say).
   Interactive(const std::vector<std::string>& args, const std::string& folder,
-              const std::string& config);
+              const std::string& config, const std::vector<std::string>& launcher = {});
   ~Interactive();
   Interactive(const Interactive&) = delete;
   Interactive& operator=(const Interactive&) = delete;
@@ -58,7 +59,8 @@ class Interactive {
   const std::string& Output() const { return output_; }
 
  private:
-  void Start(std::vector<std::string> all, const std::string& folder, const std::string& config);
+  void Start(std::vector<std::string> all, const std::string& folder, const std::string& config,
+             const std::vector<std::string>& launcher = {});
   bool ReadSome(int timeoutMs);
   bool AwaitFrom(std::size_t from, const std::string& text);
 

@@ -1,0 +1,299 @@
+// Two users of one group share a dictionary in a folder of their group (setgid, the group's
+// to write, closed to the others): each makes, imports into, merges into, exports and edits
+// it, and an entry one of them holds is locked for the other. A file of a user outside the
+// group at any companion name is refused, and root does not write there. The users are made
+// for the test (root only); without them the tests are skipped.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "interactive.h"
+#include "parlorarun.h"
+#include "tests/support/temp_folder.h"
+
+namespace parloratest {
+namespace {
+
+struct Account {
+  std::string name;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  // The command that starts a program as this account, with its groups.
+  std::string Launcher() const {
+    return "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(gid) +
+           " --init-groups";
+  }
+  std::vector<std::string> LauncherArgs() const {
+    return {"/usr/bin/setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
+            "--init-groups"};
+  }
+};
+
+bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class SharedDictionary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "making users for the test needs root";
+    const std::string tag = std::to_string(::getpid());
+    group_ = "plg" + tag;
+    if (!Shell("groupadd " + group_)) GTEST_SKIP() << "groupadd cannot make a group here";
+    madeGroup_ = true;
+    for (Account* account : {&a_, &b_, &outsider_}) {
+      account->name = std::string(account == &a_ ? "pla" : account == &b_ ? "plb" : "plc") + tag;
+      const std::string groups = account == &outsider_ ? "" : " -G " + group_;
+      if (!Shell("useradd -M -U -s /usr/sbin/nologin" + groups + " " + account->name))
+        GTEST_SKIP() << "useradd cannot make the test's users here";
+      made_.push_back(account->name);
+      const passwd* entry = ::getpwnam(account->name.c_str());
+      ASSERT_NE(entry, nullptr);
+      account->uid = entry->pw_uid;
+      account->gid = entry->pw_gid;
+    }
+    groupId_ = GroupId(group_);
+    ASSERT_NE(groupId_, static_cast<gid_t>(-1));
+    // The team's folder, made by one member and given to the group; the way to it open.
+    ASSERT_EQ(::chmod(base_.Native().c_str(), 0755), 0);
+    team_ = base_.Native("team");
+    ASSERT_EQ(::mkdir(team_.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(team_.c_str(), a_.uid, groupId_), 0);
+    ASSERT_EQ(::chmod(team_.c_str(), 02770), 0);
+    dict_ = team_ + "/words.df";  // the name the import gives German-French
+    for (const Account* account : {&a_, &b_, &outsider_}) GiveFolder(*account);
+  }
+
+  void TearDown() override {
+    for (const std::string& name : made_) Shell("userdel " + name + " 2>/dev/null");
+    if (madeGroup_) Shell("groupdel " + group_ + " 2>/dev/null");
+  }
+
+  static bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+  static gid_t GroupId(const std::string& name) {
+    const group* entry = ::getgrnam(name.c_str());
+    return entry != nullptr ? entry->gr_gid : static_cast<gid_t>(-1);
+  }
+
+  // Each account works from a folder of its own (its input, output and options).
+  const ParloraRunner& RunnerOf(const Account& account) const {
+    return &account == &a_ ? runA_ : &account == &b_ ? runB_ : runC_;
+  }
+  void GiveFolder(const Account& account) const {
+    const std::string folder = RunnerOf(account).Path();
+    ASSERT_EQ(::chown(folder.c_str(), account.uid, account.gid), 0);
+  }
+
+  RunResult As(const Account& account, std::vector<std::string> args,
+               const std::string& input = "") const {
+    // Not the demo's pair: the demo dictionary, root's, is read alongside German-English only.
+    args.insert(args.begin(), {"--user-dict", dict_, "--pair", "de-fr"});
+    return RunnerOf(account).RunWithin(account.Launcher(), args, input);
+  }
+
+  // A word list in the account's folder, its path.
+  std::string List(const Account& account, const std::string& name,
+                   const std::string& lines) const {
+    const std::string path = RunnerOf(account).Path(name);
+    std::ofstream(path, std::ios::binary) << lines;
+    ::chown(path.c_str(), account.uid, account.gid);
+    return path;
+  }
+
+  // Imports lines into the shared dictionary as account (made when missing).
+  RunResult Import(const Account& account, const std::string& lines) const {
+    // From a dictionary of the account's own: the one imported into is not the one in use.
+    const ParloraRunner& own = RunnerOf(account);
+    return own.RunWithin(account.Launcher(),
+                         {"--user-dict", own.Path("own.df"), "--pair", "de-fr", "import",
+                          List(account, "list.txt", lines), "--dict", team_ + "/words",
+                          "--protocol", own.Path("import.prt"), "--run"});
+  }
+
+  testsupport::TempFolder base_{"shared"};
+  ParloraRunner runA_, runB_, runC_;
+  std::string group_;
+  gid_t groupId_ = 0;
+  bool madeGroup_ = false;
+  std::vector<std::string> made_;
+  Account a_, b_, outsider_;
+  std::string team_, dict_;
+};
+
+TEST_F(SharedDictionary, TwoMembersMakeImportMergeExportAndEditOneDictionary) {
+  // A makes it; the group's members may write it, the others only read what the folder lets
+  // them.
+  const RunResult made = Import(a_, "Alt@@@old@@@n\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  struct stat status {};
+  ASSERT_EQ(::stat(dict_.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0660u);
+  EXPECT_EQ(status.st_gid, groupId_);
+  EXPECT_EQ(status.st_uid, a_.uid);
+
+  // The other imports too; each sees the other's words.
+  const RunResult second = Import(b_, "Neu@@@new@@@n\n");
+  ASSERT_EQ(second.status, 0) << second.out << second.err;
+  for (const Account* reader : {&a_, &b_}) {
+    SCOPED_TRACE(reader->name);
+    const RunResult look = As(*reader, {"look", "Alt"});
+    EXPECT_EQ(look.status, 0) << look.err;
+    EXPECT_TRUE(Holds(look.out, "old")) << look.out;
+    const RunResult other = As(*reader, {"look", "Neu"});
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_TRUE(Holds(other.out, "new")) << other.out;
+  }
+
+  // B merges a dictionary of B's own into the shared one; A exports it.
+  const ParloraRunner& ownB = RunnerOf(b_);
+  const std::string source = ownB.Path("source");
+  const RunResult built = ownB.RunWithin(
+      b_.Launcher(), {"--user-dict", ownB.Path("own.lxd"), "--pair", "de-fr", "import",
+                      List(b_, "s.txt", "Gast@@@guest@@@n\n"), "--dict", source, "--run"});
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  const RunResult merged = As(b_, {"merge", source + ".df", "--mode", "take-source", "--run"});
+  ASSERT_EQ(merged.status, 0) << merged.out << merged.err;
+  const std::string out = RunnerOf(a_).Path("all.txt");
+  const RunResult exported = As(a_, {"export", "--wordlist", out});
+  ASSERT_EQ(exported.status, 0) << exported.out << exported.err;
+  const std::string words = ReadFile(out);
+  for (const char* word : {"Alt", "Neu", "Gast"}) EXPECT_TRUE(Holds(words, word)) << words;
+
+  // A holds "Alt" in the entry dialog: B is told it is being edited, and saves another.
+  Interactive editor({"--user-dict", dict_, "--pair", "de-fr", "edit", "Alt"}, RunnerOf(a_).Path(),
+                     RunnerOf(a_).Path("config"), a_.LauncherArgs());
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.AwaitOutput(kEntryPrompt)) << editor.Output();
+  const RunResult held = As(b_, {"edit", "Alt"}, "click 1\n");
+  EXPECT_EQ(held.status, 1) << held.out;
+  EXPECT_TRUE(Holds(held.err, "being edited by another user")) << held.err;
+  const RunResult free = As(b_, {"edit", "Neu"}, "click 1\n");
+  EXPECT_EQ(free.status, 0) << free.out << free.err;
+  EXPECT_TRUE(Holds(free.out, "Saved.")) << free.out;
+  ASSERT_TRUE(editor.Type("click 1"));
+  editor.CloseInput();
+  EXPECT_EQ(editor.Finish(), 0) << editor.Output();
+  EXPECT_TRUE(Holds(editor.Output(), "Saved.")) << editor.Output();
+
+  // Every file beside it is the group's too, the options file included (the log and its
+  // index go with the last writer).
+  for (const std::string& file : {dict_ + "-locks", team_ + "/parlora.ini"}) {
+    struct stat companion {};
+    ASSERT_EQ(::stat(file.c_str(), &companion), 0) << file;
+    EXPECT_EQ(companion.st_gid, groupId_) << file;
+    EXPECT_EQ(companion.st_mode & 0777, 0660u) << file;
+  }
+}
+
+// A file of a user outside the group at any companion's name, a member's file an outsider
+// may write, one with a second name, a link or a pipe there: the member is refused with the
+// cause, and the file stays as it was. Another member's plain file there is taken.
+TEST_F(SharedDictionary, AnOutsidersFileBesideTheDictionaryIsRefused) {
+  const RunResult made = Import(a_, "Alt@@@old@@@n\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  enum class Planted { OutsidersFile, MembersFile, OpenToOthers, SecondName, Link, Pipe };
+  const struct {
+    const char* suffix;
+    Planted planted;
+    const char* cause;
+  } cases[] = {
+      {"-wal", Planted::OutsidersFile, "outside the group"},
+      {"-shm", Planted::OutsidersFile, "outside the group"},
+      {"-journal", Planted::OutsidersFile, "outside the group"},
+      {"-locks", Planted::OutsidersFile, "outside the group"},
+      {"-wal", Planted::MembersFile, nullptr},
+      {"-shm", Planted::MembersFile, nullptr},
+      {"-locks", Planted::MembersFile, nullptr},
+      {"-wal", Planted::OpenToOthers, "outside the group"},
+      {"-locks", Planted::OpenToOthers, "outside the group"},
+      {"-shm", Planted::SecondName, "second name"},
+      {"-wal", Planted::Link, "symbolic link"},
+      {"-locks", Planted::Pipe, "no plain file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.suffix) + " " + std::to_string(static_cast<int>(c.planted)));
+    const std::string at = dict_ + c.suffix;
+    std::filesystem::remove(at);
+    switch (c.planted) {
+      case Planted::OutsidersFile:
+        std::ofstream(at) << "";
+        ASSERT_EQ(::chown(at.c_str(), outsider_.uid, outsider_.gid), 0);
+        ASSERT_EQ(::chmod(at.c_str(), 0600), 0);
+        break;
+      case Planted::MembersFile:
+      case Planted::OpenToOthers:
+      case Planted::SecondName:
+        std::ofstream(at) << "";
+        ASSERT_EQ(::chown(at.c_str(), b_.uid, groupId_), 0);
+        ASSERT_EQ(::chmod(at.c_str(), c.planted == Planted::OpenToOthers ? 0666 : 0660), 0);
+        if (c.planted == Planted::SecondName) {
+          ASSERT_EQ(::link(at.c_str(), (team_ + "/second").c_str()), 0);
+        }
+        break;
+      case Planted::Link:
+        std::filesystem::create_symlink(RunnerOf(outsider_).Path("elsewhere"), at);
+        ASSERT_EQ(::lchown(at.c_str(), a_.uid, groupId_), 0);
+        break;
+      case Planted::Pipe:
+        ASSERT_EQ(::mkfifo(at.c_str(), 0660), 0);
+        ASSERT_EQ(::chown(at.c_str(), a_.uid, groupId_), 0);
+        break;
+    }
+    for (const Account* member : {&a_, &b_}) {
+      const RunResult look = As(*member, {"look", "Alt"});
+      if (c.cause == nullptr) {
+        EXPECT_EQ(look.status, 0) << member->name << ": " << look.err;
+        continue;
+      }
+      EXPECT_NE(look.status, 0) << member->name;
+      EXPECT_TRUE(Holds(look.err, c.cause)) << member->name << ": " << look.err;
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(at.c_str(), &after), 0);
+    if (c.planted == Planted::OutsidersFile) {
+      EXPECT_EQ(after.st_size, 0);
+    }
+    std::filesystem::remove(at);
+    std::filesystem::remove(team_ + "/second");
+  }
+  // With the planted files gone, both members use it again.
+  for (const Account* member : {&a_, &b_}) {
+    const RunResult look = As(*member, {"look", "Alt"});
+    EXPECT_EQ(look.status, 0) << member->name << ": " << look.err;
+  }
+}
+
+// Root stays under the rule for a folder of its own: a folder others may write is no place
+// for root's writes, a group's folder included.
+TEST_F(SharedDictionary, RootDoesNotWriteADictionaryInTheGroupsFolder) {
+  const RunResult made = Import(a_, "Alt@@@old@@@n\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  struct stat before {};
+  ASSERT_EQ(::stat(dict_.c_str(), &before), 0);
+  const ParloraRunner root;
+  const RunResult run = root.RunDefault({"--user-dict", dict_, "--pair", "de-fr", "import",
+                                         List(a_, "root.txt", "Wurzel@@@root@@@n\n"), "--run"});
+  EXPECT_NE(run.status, 0) << run.out;
+  EXPECT_TRUE(Holds(run.err, "(engine result 118)")) << run.err;
+  const RunResult fresh =
+      root.RunDefault({"--user-dict", team_ + "/roots.lxd", "--pair", "de-fr", "look", "Haus"});
+  EXPECT_NE(fresh.status, 0);
+  EXPECT_FALSE(std::filesystem::exists(team_ + "/roots.lxd"));
+  struct stat after {};
+  ASSERT_EQ(::stat(dict_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_size, before.st_size);
+}
+
+}  // namespace
+}  // namespace parloratest
