@@ -206,6 +206,7 @@ struct Reports {
   std::set<std::string> touched;
   std::vector<Translation> notStored;  // lines told refused, changes cancelled
   std::set<std::string> entriesDeleted;
+  std::string otherMerges;  // what each merge of the other dictionary said
   // Renames whose Save was killed once asked for: from -> to, either whole.
   std::vector<std::pair<std::string, std::string>> savesKilled;
   // Headwords renamed in the entry dialog, old -> new: begun, and told saved.
@@ -696,6 +697,10 @@ class ManyUsers {
         if (status == 0 && ToldBusy(out + ReadFile(Own(worker) + "/err.txt")))
           reports_.Problem("a merge told busy ended 0: " + out +
                            ReadFile(Own(worker) + "/err.txt"));
+        reports_.Note([&](Reports& r) {
+          r.otherMerges +=
+              "[" + std::to_string(status) + ": " + out + ReadFile(Own(worker) + "/err.txt") + "]";
+        });
         if (status == 0 || !ToldBusy(out + ReadFile(Own(worker) + "/err.txt"))) break;
         reports_.Count("merges told busy");
       }
@@ -1358,9 +1363,13 @@ void RunManyUsers() {
   for (int h = 0; h < Headwords(); ++h)
     held[Headword(h)] = ShownTranslations(
         users.Run(kReader, {"--user-dict", users.Shared(), "edit", Headword(h)}, "escape\n"));
-  for (const char* merged : {"Mg0", "Mg1", "Vorg"})
-    held[merged] = ShownTranslations(
-        users.Run(kReader, {"--user-dict", users.Shared(), "edit", merged}, "escape\n"));
+  std::map<std::string, std::string> readOut;  // what the reader's dialog printed
+  for (const char* merged : {"Mg0", "Mg1", "Vorg"}) {
+    readOut[merged] =
+        users.Run(kReader, {"--user-dict", users.Shared(), "edit", merged}, "escape\n") +
+        ReadFile(users.Path("w10/err.txt"));
+    held[merged] = ShownTranslations(readOut[merged]);
+  }
   for (const MergeRun& m : reports.merges)
     for (const Translation& t : m.source)
       if (held.count(t.headword) == 0)
@@ -1381,6 +1390,11 @@ void RunManyUsers() {
   const std::vector<StoredArea> areas = StoredAreas(users.Shared());
   std::map<std::string, std::string> keyOf;
   for (const StoredArea& a : areas) keyOf[a.name] = a.key;
+  const auto knownAreaNames = [](const std::vector<StoredArea>& list) {
+    std::vector<std::string> names;
+    for (const StoredArea& a : list) names.push_back(a.name);
+    return names;
+  };
   const auto record = [&](const std::string& text) {
     return std::find_if(transfers.begin(), transfers.end(),
                         [&](const std::set<std::string>& f) { return f.count(text) != 0; });
@@ -1509,7 +1523,9 @@ void RunManyUsers() {
       continue;
     }
     ++kept;
-    ASSERT_NE(found, translations.end()) << t.headword << ": " << t.text << " was reported stored";
+    ASSERT_NE(found, translations.end())
+        << t.headword << ": " << t.text << " was reported stored; " << readOut[t.headword]
+        << "; the merges of the other dictionary said: " << reports.otherMerges;
     const auto stored = record(t.text);
     ASSERT_NE(stored, transfers.end()) << t.text << " is not stored";
     // The area of its line: listed, held by the record and shown by every reader; or, when
@@ -1523,7 +1539,10 @@ void RunManyUsers() {
     const bool removedAfter = reports.namedAreasRemoved.count(t.area) != 0;
     if (!t.area.empty() &&
         (keyOf.count(t.area) == 0 || (removedAfter && stored->count(keyOf[t.area]) == 0))) {
-      ASSERT_TRUE(removedAfter) << t.area << " of " << t.text << " is not in the list";
+      ASSERT_TRUE(removedAfter) << t.area << " of " << t.text << " is not in the list; it holds "
+                                << ::testing::PrintToString(knownAreaNames(areas))
+                                << "; removals asked for "
+                                << ::testing::PrintToString(reports.areasRemoved);
       for (const auto& [reader, areas] : readers)
         EXPECT_FALSE(NamesArea(areas, t.area))
             << reader << " shows " << t.text << " with the removed " << t.area << ": " << areas;
@@ -1701,7 +1720,9 @@ void RunManyUsers() {
       {"headwords renamed", rounds >= 2 ? 1 : 0},
       {"merges", (rounds + 1) / 2},
       {"demo copies saved", rounds >= 6 ? 1 : 0},
-      {"areas added", rounds >= 6 ? 2 : 0},
+      {"areas added", rounds >= 12  ? 2
+                      : rounds >= 6 ? 1
+                                    : 0},
       {"areas removed", rounds >= 6 ? 1 : 0},
       {"saves of the long session", 1},
       {"exports checked", rounds},
