@@ -157,7 +157,7 @@ void WriteWay::Discard() {
 // --- ReplaceWay ----------------------------------------------------------------------------
 
 ReplaceWay::ReplaceWay(const HeldFolder& folder, const std::string& suffix)
-    : m_folder(folder), m_replacement(folder, folder.Name(), suffix) {}
+    : m_replacement(folder, folder.Name(), suffix) {}
 
 std::unique_ptr<WriteWay> ReplaceWay::Open(const HeldFolder& folder, const std::string& suffix,
                                            bool copyOld, int& error, Refusal& refused) {

@@ -83,7 +83,6 @@ class ReplaceWay final : public WriteWay {
  private:
   ReplaceWay(const HeldFolder& folder, const std::string& suffix);
 
-  const HeldFolder& m_folder;
   Replacement m_replacement;
   std::string m_scratch;
   bool m_placed = false;
