@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/launch/zip_directory.h"
+#include "platform/files/scratchname.h"
 #include "platform/rtl/streams.h"
 
 namespace {
@@ -17,14 +18,13 @@ namespace {
 constexpr uint32_t kUnixTypeMask = 0170000;
 constexpr uint32_t kUnixSymbolicLink = 0120000;
 
-// "<name>.~<digits>.tmp": the form of the extraction's temporary files (zip_extract.cpp).
+// A name shaped as the extraction's scratch files (platform/files/scratchname.h): the sweep
+// would take such an item for a dead run's leftover.
 bool LooksLikeTemporary(std::u16string_view Name) {
-  const std::u16string_view end = u".tmp";
-  if (Name.size() < end.size() || Name.substr(Name.size() - end.size()) != end) return false;
-  const std::u16string_view head = Name.substr(0, Name.size() - end.size());
-  const size_t digits = head.find_last_not_of(u"0123456789");
-  return digits != std::u16string_view::npos && digits + 1 < head.size() && digits >= 1 &&
-         head[digits] == u'~' && head[digits - 1] == u'.';
+  const size_t slash = Name.find_last_of(u"/\\");
+  const std::u16string_view last =
+      slash == std::u16string_view::npos ? Name : Name.substr(slash + 1);
+  return win::IsScratchName(WideToUtf8(last));
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 
 #include "platform/files/folderbelow.h"
 #include "platform/files/mademodes.h"
+#include "platform/files/scratchname.h"
 #include "platform/files/unnamedfile.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/filetimes.h"
-#include "platform/win/process.h"
 #include "platform/win/volumes.h"
 
 namespace {
@@ -28,6 +28,7 @@ namespace {
 struct ItemPlace {
   const win::HeldFolder* folder = nullptr;
   WideString name;
+  WideString scratch;  // the name of the item's bytes until they are whole
   WideString Held(const WideString& Name) const {
     return Utf8ToWide(folder->Path() + "/" + WideToUtf8(Name));
   }
@@ -62,7 +63,7 @@ std::vector<std::string> FolderNames(const WideString& Base, const WideString& F
 // the way, refuses the item (EZipError), its cause logged; a folder that cannot be made
 // raises.
 ItemPlace PlaceItem(win::FoldersBelow& Tree, const WideString& Base, const WideString& File,
-                    TExtractHost& Host) {
+                    const win::ScratchTag& Scratch, TExtractHost& Host) {
   std::string name;
   const std::vector<std::string> names = FolderNames(Base, File, name);
   for (const std::string& folder : names)
@@ -72,7 +73,7 @@ ItemPlace PlaceItem(win::FoldersBelow& Tree, const WideString& Base, const WideS
   const win::HeldFolder* folder = Tree.Reach(names, true, error, &link);
   switch (error) {
     case 0:
-      return ItemPlace{folder, Utf8ToWide(name)};
+      return ItemPlace{folder, Utf8ToWide(name), Utf8ToWide(Scratch.NameBeside(name, ""))};
     case ELOOP: {
       WideString shown = Base;
       for (const char c : link) shown += c == '/' ? u'\\' : char16_t(c);
@@ -88,30 +89,6 @@ ItemPlace PlaceItem(win::FoldersBelow& Tree, const WideString& Base, const WideS
       throw EOSError(error, SysErrorMessage(error));
     }
   }
-}
-
-// A fresh name beside the target for the item's bytes until they are whole.
-WideString TemporaryName(const WideString& File) {
-  return File + u".~" + Utf8ToWide(std::to_string(win::CurrentProcessId())) + u".tmp";
-}
-
-// A temporary name ("<file name>.~<pid>.tmp"): the file name it belongs to and the pid;
-// false when Name is not one.
-bool SplitTemporaryName(const WideString& Name, WideString& FileName, int& Pid) {
-  const std::u16string_view end = u".tmp";
-  if (Name.size() <= end.size() || Name.compare(Name.size() - end.size(), end.size(), end) != 0)
-    return false;
-  const size_t mark = Name.rfind(u".~", Name.size() - end.size());
-  if (mark == WideString::npos || mark == 0) return false;
-  const WideString digits = Name.substr(mark + 2, Name.size() - end.size() - mark - 2);
-  if (digits.empty() || digits.size() > 9) return false;
-  Pid = 0;
-  for (const char16_t c : digits) {
-    if (c < u'0' || c > u'9') return false;
-    Pid = Pid * 10 + (c - u'0');
-  }
-  FileName = Name.substr(0, mark);
-  return Pid != 0;
 }
 
 // Deletes the temporary file unless it was renamed into place.
@@ -132,30 +109,12 @@ class TemporaryFile {
 
 }  // namespace
 
-// Removes what extractions of File that died left: its temporary files, plain files of our
-// naming whose process is gone (one still running may be writing its own), and only this
-// user's own with no other name (another user's planted there is theirs).
+// What extractions that died left in File's folder goes once for the folder, by the one sweep
+// of scratch files: a dead process's own regular files only (one still running may be writing
+// its own; another user's planted there is theirs; a link is never followed).
 void TLeftoverTemporaries::RemoveFor(const WideString& File, const win::HeldFolder& Folder) {
-  const WideString folder = WideExtractFilePath(File);
-  auto listed = folders_.find(folder);
-  if (listed == folders_.end()) {
-    Names& names = folders_[folder];
-    for (const WideString& name : WideFileNamesIn(Utf8ToWide(Folder.Path() + "/"))) {
-      WideString owner;
-      int pid = 0;
-      if (SplitTemporaryName(name, owner, pid)) names.emplace(owner, name);
-    }
-    listed = folders_.find(folder);
-  }
-  const auto [first, last] = listed->second.equal_range(WideExtractFileName(File));
-  for (auto it = first; it != last; ++it) {
-    WideString owner;
-    int pid = 0;
-    SplitTemporaryName(it->second, owner, pid);
-    if (win::ProcessExists(pid)) continue;
-    win::RemoveOwnLeftover(Folder, WideToUtf8(it->second));
-  }
-  listed->second.erase(first, last);
+  if (folders_.insert(WideExtractFilePath(File)).second)
+    win::RemoveStaleScratchFiles(Folder.Path());
 }
 
 WideString ItemFileName(const WideString& Folder, const WideString& ItemName) {
@@ -247,8 +206,8 @@ void GiveMadeMode(int Handle, TExtractHost& Host) {
 bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& File,
                const ItemPlace& Place, TExtractHost& Host, Damaged IfDamaged, StagedItem& Staged) {
   // Left by a run of ours that died; anything else there makes the new one fail.
-  win::RemoveOwnLeftover(*Place.folder, WideToUtf8(TemporaryName(Place.name)));
-  const WideString held = Place.Held(TemporaryName(Place.name));
+  win::RemoveOwnLeftover(*Place.folder, WideToUtf8(Place.scratch));
+  const WideString held = Place.Held(Place.scratch);
   std::unique_ptr<TFileStream> out;
   try {
     out = std::make_unique<TFileStream>(held, fmCreateNew);
@@ -256,7 +215,8 @@ bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& Fil
     // The message names the temporary as the item's folder shows it.
     AnsiString message = e.MessageAnsi();
     if (const auto at = message.find(WideToAnsi(held)); at != AnsiString::npos)
-      message.replace(at, WideToAnsi(held).size(), WideToAnsi(TemporaryName(File)));
+      message.replace(at, WideToAnsi(held).size(),
+                      WideToAnsi(WideExtractFilePath(File) + Place.scratch));
     Host.Log("Cannot create file stream (" + message + ")");
     throw;
   }
@@ -323,10 +283,9 @@ Unnamed ExtractUnnamed(TZipArchive& Archive, const TZipItem& Item, const WideStr
   if (!unnamed.SetModifiedTime(Item.TimeStamp)) DateNotSet(Host);
   if (unnamed.Name(Place.Target())) return Unnamed::Done;
   if (errno != EEXIST) return Unnamed::NotPossible;
-  StagedItem staged{File, Place,
-                    std::make_unique<TemporaryFile>(Place.Held(TemporaryName(Place.name)))};
+  StagedItem staged{File, Place, std::make_unique<TemporaryFile>(Place.Held(Place.scratch))};
   // Left by a run of ours that died; anything else there stays.
-  win::RemoveOwnLeftover(*Place.folder, WideToUtf8(TemporaryName(Place.name)));
+  win::RemoveOwnLeftover(*Place.folder, WideToUtf8(Place.scratch));
   if (!unnamed.Name(staged.temporary->Name())) {
     staged.temporary->Keep();  // not ours: whatever holds the name stays
     return Unnamed::NotPossible;
@@ -341,7 +300,7 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, win::FoldersBelow& 
                  const WideString& BaseDirectory, TExtractHost& Host,
                  TLeftoverTemporaries& Leftovers) {
   const WideString file = ItemFileName(BaseDirectory, Item.Name);
-  const ItemPlace place = PlaceItem(Tree, BaseDirectory, file, Host);
+  const ItemPlace place = PlaceItem(Tree, BaseDirectory, file, Leftovers.Scratch(), Host);
   Leftovers.RemoveFor(file, *place.folder);
   if (ExtractUnnamed(Archive, Item, file, place, Host) != Unnamed::NotPossible) return;
   StagedItem staged;
@@ -384,7 +343,7 @@ void ExtractAllItems(TZipArchive& Archive, win::FoldersBelow& Tree, const WideSt
       throw EZipError("Archive item " + WideToAnsi(item.Name) + " refused (held twice)");
     }
     const WideString file = ItemFileName(BaseDirectory, item.Name);
-    const ItemPlace place = PlaceItem(Tree, BaseDirectory, file, Host);
+    const ItemPlace place = PlaceItem(Tree, BaseDirectory, file, leftovers.Scratch(), Host);
     leftovers.RemoveFor(file, *place.folder);
     StagedItem one;
     StageItem(Archive, item, file, place, Host, Damaged::Raise, one);

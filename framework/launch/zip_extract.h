@@ -23,10 +23,11 @@
 // 0755, files 0644: platform/files/mademodes.h), which the umask may narrow, never widen.
 
 #include <functional>
-#include <map>
+#include <set>
 
 #include "framework/launch/zip_archive.h"
 #include "platform/files/replacetogether.h"
+#include "platform/files/scratchname.h"
 #include "platform/rtl/types.h"
 
 namespace win {
@@ -43,18 +44,20 @@ class TExtractHost {
   virtual bool AbortRequested() = 0;
 };
 
-// The temporary files that extractions which died left below a target folder. Each folder
-// is listed once, when its first item is extracted, so that an update of many items in
-// one folder does not list it again for every item.
+// One update's scratch files: their names (platform/files/scratchname.h, the same for an item
+// on each call in this run) and the sweep of those that extractions which died left below a
+// target folder. Each folder is swept once, when its first item is extracted, so that an
+// update of many items in one folder does not list it again for every item.
 class TLeftoverTemporaries {
  public:
-  // Removes File's leftovers in its folder held (Folder): its temporaries whose process is
-  // gone, this user's own files only (never a link, nor a file with a second name).
+  // Removes the stale scratch files of File's folder held (Folder), once for the folder: a
+  // dead process's own regular files only (never a link, nor another user's file).
   void RemoveFor(const WideString& File, const win::HeldFolder& Folder);
+  const win::ScratchTag& Scratch() const { return scratch_; }
 
  private:
-  using Names = std::multimap<WideString, WideString>;  // file name -> its temporaries
-  std::map<WideString, Names> folders_;
+  win::ScratchTag scratch_;
+  std::set<WideString> folders_;
 };
 
 // The local file of an item: Folder (with a trailing backslash) and the item's name.

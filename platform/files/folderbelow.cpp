@@ -9,6 +9,7 @@
 
 #include "platform/files/foldercontrol.h"
 #include "platform/files/mademodes.h"
+#include "platform/files/place.h"
 
 namespace win {
 namespace {
@@ -66,26 +67,15 @@ bool EmptyMadeFolder(int fd) {
   return all;
 }
 
-// The folder held and every folder above it up to "/", as the system reaches them now: a
-// stranger who controls any of them could move the folder, or put another in its place.
-// 0, or EPERM with the folder a stranger controls in where, or errno.
+// The folder held and every folder above it up to "/", as the system reaches them now
+// (place.h): a stranger who controls any of them could move the folder, or put another in
+// its place. 0, or EPERM with the folder a stranger controls in where, or errno.
 int StrangerAtOrAbove(const HeldFolder& folder, std::string& where) {
-  struct stat status = folder.Status();
-  Descriptor at;
-  int fd = folder.Fd();
-  for (;;) {
-    if (StrangerControls(fd, status, ::geteuid())) {
-      where = RefusedPath(fd, ".");
-      return EPERM;
-    }
-    Descriptor up(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat above {};
-    if (!up || ::fstat(up.Get(), &above) != 0) return errno != 0 ? errno : ENOENT;
-    if (above.st_dev == status.st_dev && above.st_ino == status.st_ino) return 0;  // "/"
-    at = std::move(up);
-    fd = at.Get();
-    status = above;
-  }
+  const PlaceJudgement judged = Place(folder, PlaceScope::FolderAboveAndBelow).Judge();
+  if (judged.cause == PlaceJudgement::Cause::Unreachable) return judged.error;
+  if (judged.UnderControl()) return 0;
+  where = judged.path;
+  return EPERM;
 }
 
 // What a link at `name` in folder leads to, followed by the walk's rules, in a folder no
@@ -102,10 +92,9 @@ std::unique_ptr<HeldFolder> FollowLinkByTheRules(const HeldFolder& folder, std::
 // Gives a folder this object made its mode. 0 or errno.
 int GiveMadeMode(const HeldFolder& folder) { return SetMadeMode(folder.Fd(), kMadeFolderMode); }
 
-// Whether a stranger controls the folder, as it is now.
-bool StrangerControlsNow(const HeldFolder& folder) {
-  struct stat status {};
-  return ::fstat(folder.Fd(), &status) != 0 || StrangerControls(folder.Fd(), status, ::geteuid());
+// Whether a stranger controls a folder reached below the base, as it is now.
+bool StrangerControlsNow(const HeldFolder& base, const HeldFolder& folder) {
+  return !Place(base, PlaceScope::FolderAboveAndBelow).JudgeBelow(folder.Fd()).UnderControl();
 }
 
 }  // namespace
@@ -185,7 +174,7 @@ int FoldersBelow::MakeBase(const std::string& path) {
       made_.push_back({&above, names[i], next->Status().st_dev, next->Status().st_ino, {}});
       if (const int error = GiveMadeMode(*next); error != 0) return error;
     }
-    if (StrangerControlsNow(*next))
+    if (StrangerControlsNow(*found, *next))
       return Refuse(kStrangersFolderText, RefusedPath(next->Fd(), "."));
     above_.push_back(std::move(found));
     found = std::move(next);
@@ -236,7 +225,7 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
         return nullptr;
       }
     }
-    if (StrangerControlsNow(next)) {
+    if (StrangerControlsNow(*base_, next)) {
       error = Refuse(kStrangersFolderText, RefusedPath(next.Fd(), "."));
       return nullptr;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files/foldercontrol.h"
+#include "platform/files/place.h"
 #include "platform/files/scratchname.h"
 
 namespace win {
@@ -25,15 +26,20 @@ bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
 
 bool IsSticky(const struct stat& folder) { return (folder.st_mode & S_ISVTX) != 0; }
 
-// Others than its owner may rename names in the folder held by fd (foldercontrol.h).
+// Others than its owner may rename names in the folder held by fd (place.h).
 bool OpenToOthers(int fd, const struct stat& folder) {
-  return OpenToStrangers(fd, folder, ::geteuid());
+  return !Place(fd, folder, PlaceScope::Folder, PlaceGuard::NoExchange, ::geteuid())
+              .Judge()
+              .UnderControl();
 }
 
 // Why a link found in the folder held by fd may not be followed for the caller; None when
 // it may.
 Refusal::Cause LinkRefusal(int fd, const struct stat& folder, const struct stat& link) {
-  if (StrangerControls(fd, folder, ::geteuid())) return Refusal::Cause::LinkInFolderOthersControl;
+  if (!Place(fd, folder, PlaceScope::Folder, PlaceGuard::NamesKept, ::geteuid())
+           .Judge()
+           .UnderControl())
+    return Refusal::Cause::LinkInFolderOthersControl;
   if (StrangersEntryInSticky(folder, link.st_uid, ::geteuid()))
     return Refusal::Cause::StrangersLinkInSticky;
   return Refusal::Cause::None;

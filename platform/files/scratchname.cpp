@@ -153,9 +153,15 @@ bool PutBackAside(int folder, const std::string& scratch) {
   return errno != EEXIST;
 }
 
-}  // namespace
+// "<host>-<boot>-<pid>-<start>": the tag without its last field.
+std::string FixedTag() {
+  std::string start = StartOf(::getpid());
+  if (start.empty()) start = "0";  // no /proc: the number alone tells the maker
+  return HostKey() + '-' + BootKey() + '-' + std::to_string(::getpid()) + '-' + start;
+}
 
-std::string ScratchNameBeside(std::string_view path, std::string_view suffix) {
+std::string NameWithTag(std::string_view path, std::string_view suffix, const std::string& fixed,
+                        std::optional<std::uint32_t> last) {
   const std::size_t slash = path.find_last_of('/');
   const std::string_view folder =
       slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
@@ -163,24 +169,41 @@ std::string ScratchNameBeside(std::string_view path, std::string_view suffix) {
   // A scratch beside a scratch (a writer given a scratch's name makes its own) keeps the
   // file's name once: one tag, one shape, whoever made which.
   if (const std::optional<std::string_view> kept = KeptPart(name)) name = *kept;
-  std::random_device random;
-  std::string start = StartOf(::getpid());
-  if (start.empty()) start = "0";  // no /proc: the number alone tells the maker
-  char tag[kLongestTag + 1];
-  std::snprintf(tag, sizeof tag, "%s-%s-%ld-%s-%08x", HostKey().c_str(), BootKey().c_str(),
-                static_cast<long>(::getpid()), start.c_str(), static_cast<unsigned>(random()));
-  const std::size_t fixed = kPrefix.size() + kLongestTag + 1 + suffix.size() + kScratchNameRoom;
-  std::size_t keep = fixed < kLongestName ? std::min(name.size(), kLongestName - fixed) : 0;
+  // Without a random number, the file's whole name (before any cut) and the suffix tell
+  // one scratch of this process from another.
+  std::string field = HashText(std::string(name) + '/' + std::string(suffix));
+  if (last) {
+    char out[kHashDigits + 1];
+    std::snprintf(out, sizeof out, "%08x", static_cast<unsigned>(*last));
+    field = out;
+  }
+  const std::size_t fixedSize = kPrefix.size() + kLongestTag + 1 + suffix.size() + kScratchNameRoom;
+  std::size_t keep = fixedSize < kLongestName ? std::min(name.size(), kLongestName - fixedSize) : 0;
   // Cut at a character, not inside one.
   while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
     --keep;
   std::string out(folder);
   out += kPrefix;
-  out += tag;
+  out += fixed;
+  out += '-';
+  out += field;
   out += '.';
   out += name.substr(0, keep);
   out += suffix;
   return out;
+}
+
+}  // namespace
+
+std::string ScratchNameBeside(std::string_view path, std::string_view suffix) {
+  std::random_device random;
+  return NameWithTag(path, suffix, FixedTag(), static_cast<std::uint32_t>(random()));
+}
+
+ScratchTag::ScratchTag() : m_fixed(FixedTag()) {}
+
+std::string ScratchTag::NameBeside(std::string_view path, std::string_view suffix) const {
+  return NameWithTag(path, suffix, m_fixed, std::nullopt);
 }
 
 bool IsScratchName(std::string_view name) {

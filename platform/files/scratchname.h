@@ -6,7 +6,8 @@
 //
 // host: a hash of the host's name, its machine id and this process's pid namespace; boot:
 // a hash of the boot id; pid and start: the making process and when it started (clock
-// ticks since boot), so that a later process given the same number is told apart. The
+// ticks since boot), so that a later process given the same number is told apart; random:
+// a random number, or a hash of the file's name for the names a ScratchTag gives. The
 // kept part is the file's own name, cut (at a character) so that the scratch's name,
 // with room for what writers append to it ("-journal", ".lxd-wal" ...), never exceeds the
 // longest name a folder takes. No person types such a name, so the sweep touches nothing
@@ -32,6 +33,20 @@ namespace win {
 // "<folder of path>/.parlora-scratch.<tag>.<kept part of path's name><suffix>", a new tag
 // (random part included) each call; nothing is created.
 std::string ScratchNameBeside(std::string_view path, std::string_view suffix);
+
+// This process's part of a scratch's tag (host, boot, pid, start), read from the system once,
+// for a writer that names many scratch files (one for each item of an update). The names it
+// gives are the same for one path and suffix on each call in this process, so that the run
+// finds its own scratch again by name: the tag's last field is then a hash of the file's
+// name, not a random number. Nothing is created.
+class ScratchTag {
+ public:
+  ScratchTag();
+  std::string NameBeside(std::string_view path, std::string_view suffix) const;
+
+ private:
+  std::string m_fixed;  // "<host>-<boot>-<pid>-<start>"
+};
 
 // Whether a file name (without its folder) is shaped as ScratchNameBeside makes them.
 bool IsScratchName(std::string_view name);

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
-#include "platform/files/foldercontrol.h"
+#include "platform/files/heldfolder.h"
+#include "platform/files/place.h"
 #include "platform/win/volumes.h"
 
 namespace win {
@@ -75,47 +77,40 @@ bool SetOpenFileModifiedTime(int fd, int64_t seconds) {
 }
 
 bool IsPrivateFolder(std::u16string_view folder, std::string& why) {
-  std::string native = NativeFileName(folder);
+  const std::string native = NativeFileName(folder);
   if (native.empty()) {
     why = "no such folder";
     return false;
   }
-  char* real = ::realpath(native.c_str(), nullptr);
-  if (real == nullptr) {
-    why = native + " cannot be found";
+  // The folder is held by a walk that follows no link a stranger may change, and judged on
+  // that descriptor, with every folder above it as the system reaches them now (place.h).
+  const HeldFolder held(native + "/", true);
+  if (!held.IsOpen()) {
+    if (held.Error() == ENOENT)
+      why = native + " cannot be found";
+    else if (held.Error() == ENOTDIR)
+      why = native + " is not a folder";
+    else if (held.Error() == EPERM)
+      why = held.Refused().where + " can be changed by other users on the way";
+    else
+      why = native + ": " + std::strerror(held.Error());
     return false;
   }
-  std::string path(real);
-  ::free(real);
-  const uid_t self = ::getuid();
-  // Each folder is judged by the one rule of who controls a folder (foldercontrol.h), on the
-  // folder opened. The folder itself must also let no stranger make a name in it, sticky
-  // or not, or anyone could put a file of the looked-for name into it.
-  bool first = true;
-  for (;;) {
-    struct stat st {};
-    const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-      if (fd >= 0) ::close(fd);
-      why = path + " is not a folder";
+  const PlaceJudgement judged = Place(held.Fd(), held.Status(), PlaceScope::FolderAndAbove,
+                                      PlaceGuard::NoNewNames, ::getuid())
+                                    .Judge();
+  switch (judged.cause) {
+    case PlaceJudgement::Cause::None:
+      return true;
+    case PlaceJudgement::Cause::StrangersFolder:
+      why = judged.path + " belongs to another user";
       return false;
-    }
-    const bool theirs = IsStranger(st.st_uid, self);
-    const bool othersWrite =
-        first ? StrangersMayWrite(fd, st, self) : OpenToStrangers(fd, st, self);
-    ::close(fd);
-    if (theirs) {
-      why = path + " belongs to another user";
+    case PlaceJudgement::Cause::Unreachable:
+      why = judged.path + " is not a folder";
       return false;
-    }
-    if (othersWrite) {
-      why = path + " can be written by other users";
+    default:
+      why = judged.path + " can be written by other users";
       return false;
-    }
-    first = false;
-    if (path == "/") return true;
-    const size_t slash = path.find_last_of('/');
-    path = slash == 0 ? std::string("/") : path.substr(0, slash);
   }
 }
 

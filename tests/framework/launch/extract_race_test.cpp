@@ -27,6 +27,7 @@
 #include "framework/launch/launch_messages.h"
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
+#include "platform/files/scratchname.h"
 #include "platform/rtl/streams.h"
 #include "platform/win/volumes.h"
 #include "tests/support/acl_bytes.h"
@@ -231,7 +232,7 @@ std::vector<RowMaker> Rows() {
       put(target);
       std::vector<fs::path> kept = {arena.vault, arena.theirs};
       if (refused) kept.push_back(target / "f.bin");
-      kept.push_back(target / ("f.bin.~" + std::to_string(::getpid()) + ".tmp"));
+      kept.push_back(win::ScratchTag().NameBeside((target / "f.bin").string(), ""));
       return Row{what, target, {}, kept, {sharedName, "File exists"}, refused};
     };
   };
@@ -260,7 +261,7 @@ std::vector<RowMaker> Rows() {
   rows.push_back(planted(
       "their link at the temporary's name",
       [](const fs::path& target) {
-        const fs::path temporary = target / ("f.bin.~" + std::to_string(::getpid()) + ".tmp");
+        const fs::path temporary = win::ScratchTag().NameBeside((target / "f.bin").string(), "");
         fs::create_symlink(target.parent_path() / "vault" / "secret", temporary);
         Own(temporary);
       },

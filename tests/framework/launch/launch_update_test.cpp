@@ -17,8 +17,9 @@
 #include "framework/launch/launch_messages.h"
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
-#include "platform/rtl/streams.h"
+#include "platform/files/scratchname.h"
 #include "platform/files/unnamedfile.h"
+#include "platform/rtl/streams.h"
 
 using launchtest::LaunchFixture;
 
@@ -180,9 +181,23 @@ pid_t KillWhileWriting(const std::function<void(TExtractHost&)>& Extract) {
   return extractor;
 }
 
-// An extraction of the whole archive killed half-way leaves its temporary file; the next
-// extraction of that item removes it, and only what is such a leftover: not another
-// item's, not a live process's, not a link.
+// The scratch files in Folder (names only), by the one shape scratchname.h gives them.
+std::vector<std::string> ScratchesIn(const fs::path& Folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Folder))
+    if (win::IsScratchName(entry.path().filename().string()))
+      names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// Name with the kept part of its scratch name replaced by Kept (the same maker's tag).
+std::string WithKeptPart(const std::string& Name, const std::string& Kept) {
+  return Name.substr(0, Name.size() - win::KeptPart(Name)->size()) + Kept;
+}
+
+// An extraction of the whole archive killed half-way leaves its scratch file, shaped as every
+// scratch is; the next extraction in that folder sweeps a dead run's scratch files, and only
+// those: not a live process's, not a link, not a name of another shape.
 TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
   const std::string data = Incompressible(4 << 20);
   bagtest::WriteBytes(tmp.Native("update.zip"),
@@ -194,25 +209,32 @@ TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
     TZipArchive archive(stream, u"update.zip");
     ExtractAllItems(archive, base, host);
   });
-  const std::string left = "f12.bin.~" + std::to_string(extractor) + ".tmp";
-  ASSERT_TRUE(fs::exists(TargetNative(left)));
+  const std::vector<std::string> left = ScratchesIn(TargetNative());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(*win::KeptPart(left[0]), "f12.bin");
+  EXPECT_NE(left[0].find("-" + std::to_string(extractor) + "-"), std::string::npos) << left[0];
 
-  // What must stay: a live process's temporary, another item's, and a link of the name.
-  const std::string live = "f12.bin.~" + std::to_string(getpid() == 1 ? 2 : 1) + ".tmp";
+  // What goes too: the dead run's scratch of another item. What stays: a live process's
+  // scratch, a link of a dead run's name, a name of another shape.
+  const std::string other = WithKeptPart(left[0], "other.bin");
+  bagtest::WriteBytes(TargetNative(other), "other");
+  const std::string live = fs::path(win::ScratchNameBeside(TargetNative("f12.bin"), "")).filename();
   bagtest::WriteBytes(TargetNative(live), "live");
-  bagtest::WriteBytes(TargetNative("other.bin.~99999999.tmp"), "other");
+  bagtest::WriteBytes(TargetNative("f12.bin.~99999999.tmp"), "a person's");
   bagtest::WriteBytes(tmp.Native("victim"), "victim");
-  fs::create_symlink(tmp.Native("victim"), TargetNative("f12.bin.~99999998.tmp"));
+  const std::string link = WithKeptPart(left[0], "f12.bin.link");
+  fs::create_symlink(tmp.Native("victim"), TargetNative(link));
 
   TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
   TZipArchive archive(stream, u"update.zip");
   QuietHost host;
   ExtractItem(archive, archive.Items().at(0), base, host);
-  EXPECT_FALSE(fs::exists(TargetNative(left)));
+  EXPECT_FALSE(fs::exists(TargetNative(left[0])));
+  EXPECT_FALSE(fs::exists(TargetNative(other)));
   EXPECT_TRUE(launchtest::ReadBytes(TargetNative("f12.bin")) == data);
   EXPECT_TRUE(fs::exists(TargetNative(live)));
-  EXPECT_TRUE(fs::exists(TargetNative("other.bin.~99999999.tmp")));
-  EXPECT_TRUE(fs::is_symlink(TargetNative("f12.bin.~99999998.tmp")));
+  EXPECT_TRUE(fs::exists(TargetNative("f12.bin.~99999999.tmp")));
+  EXPECT_TRUE(fs::is_symlink(TargetNative(link)));
   EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim")), "victim");
 }
 
@@ -258,24 +280,32 @@ TEST_F(LaunchUpdate, StoredItemNamesComeFromTheDirectory) {
   }
 }
 
-// An update lists each folder once for leftovers, and still finds every item's own: those
-// of dead extractions go, a live process's stays, and so does another file's.
-TEST_F(LaunchUpdate, OneUpdateRemovesTheLeftoversOfEveryItemInAFolder) {
+// A launch killed mid-extraction leaves its scratch; the next launch's update sweeps each
+// folder once and finds every dead run's scratch there, while a live process's stays.
+TEST_F(LaunchUpdate, TheNextLaunchSweepsTheScratchOfAKilledOne) {
   fs::create_directories(TargetNative("data"));
-  const std::string live = "data/b.bin.~" + std::to_string(getpid() == 1 ? 2 : 1) + ".tmp";
-  for (const std::string name : {"data/a.bin.~99999999.tmp", "data/b.bin.~99999998.tmp",
-                                 "data/c.bin.~99999997.tmp", live.c_str()}) {
-    bagtest::WriteBytes(TargetNative(name), "left");
-  }
+  bagtest::WriteBytes(
+      tmp.Native("update.zip"),
+      BuildZipArchive({{"data/b.bin", Incompressible(4 << 20), launchtest::kItemTime}}));
+  const WideString base = tmp.Windows("target") + u"\\";
+  KillWhileWriting([&](TExtractHost& host) {
+    TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
+    TZipArchive archive(stream, u"update.zip");
+    ExtractAllItems(archive, base, host);
+  });
+  const std::vector<std::string> left = ScratchesIn(TargetNative("data"));
+  ASSERT_EQ(left.size(), 1u);
+  const std::string other = WithKeptPart(left[0], "c.bin");
+  bagtest::WriteBytes(TargetNative("data/" + other), "left");
+  const std::string live =
+      fs::path(win::ScratchNameBeside(TargetNative("data/b.bin"), "")).filename();
+  bagtest::WriteBytes(TargetNative("data/" + live), "live");
   OpenCourseBag(launchtest::CourseZip(
       launchtest::CourseProgramFile(),
       {{"data/a.bin", "a", launchtest::kItemTime}, {"data/b.bin", "b", launchtest::kItemTime}}));
   TLaunchControl control;
   LaunchOnce(control);
-  EXPECT_FALSE(fs::exists(TargetNative("data/a.bin.~99999999.tmp")));
-  EXPECT_FALSE(fs::exists(TargetNative("data/b.bin.~99999998.tmp")));
-  EXPECT_TRUE(fs::exists(TargetNative("data/c.bin.~99999997.tmp")));
-  EXPECT_TRUE(fs::exists(TargetNative(live)));
+  EXPECT_EQ(ScratchesIn(TargetNative("data")), std::vector<std::string>{live});
   EXPECT_EQ(launchtest::ReadBytes(TargetNative("data/b.bin")), "b");
 }
 
@@ -303,6 +333,8 @@ TEST_F(LaunchUpdate, NamesThatCannotBeUnpackedAreRefusedBeforeAnythingIsWritten)
     std::string from, to;  // a rename in the archive's bytes
     std::string refused;
   };
+  // A name the sweep would take for a dead run's scratch file.
+  const std::string scratch = win::ScratchNameBeside("data.bin", "");
   const Case cases[] = {
       {{{".", "dot"}}, "", "", "Refused archive item . (name of the folder itself)"},
       {{{"./COURSE.exe", "dot"}}, "", "", "Refused archive item ./COURSE.exe (name of the folder"},
@@ -311,8 +343,11 @@ TEST_F(LaunchUpdate, NamesThatCannotBeUnpackedAreRefusedBeforeAnythingIsWritten)
        "COURSE.exe_txt",
        std::string("COURSE.exe\0txt", 14),
        "Refused archive item COURSE.exe txt (name with a NUL)"},
-      {{{"data.bin.~99999999.tmp", "tmp"}}, "", "", "Refused archive item data.bin.~99999999.tmp"},
-      {{{"sub\\x.~1.tmp", "tmp"}}, "", "", "Refused archive item sub\\x.~1.tmp (name of a temp"},
+      {{{scratch, "tmp"}}, "", "", "Refused archive item " + scratch + " (name of a temp"},
+      {{{"sub\\" + scratch, "tmp"}},
+       "",
+       "",
+       "Refused archive item sub\\" + scratch + " (name of a temp"},
       {{{"data/a.bin", "x"}, {"data/b.bin", "xy"}},
        "data/b.bin",
        "data/a.bin",
@@ -359,6 +394,8 @@ TEST_F(LaunchUpdate, NamesThatCannotBeUnpackedAreRefusedBeforeAnythingIsWritten)
       launchtest::CourseZip(program, {{"data/a.bin", "x", launchtest::kItemTime},
                                       {"data/A.bin", "y", launchtest::kItemTime},
                                       {"notes.~draft.tmp", "draft", launchtest::kItemTime},
+                                      {"data.bin.~99999999.tmp", "tmp", launchtest::kItemTime},
+                                      {".parlora-scratch.x.bin", "x", launchtest::kItemTime},
                                       {"./", "", launchtest::kItemTime}});
   OpenCourseBag(zip);
   TLaunchControl control;
@@ -467,6 +504,6 @@ TEST_F(LaunchUpdate, AnItemsFoldersAreMadeOrRefusedAsFound) {
     const fs::path where = fs::path(TargetNative(c.item)).parent_path();
     if (!fs::is_directory(fs::symlink_status(where))) continue;
     for (const auto& entry : fs::directory_iterator(where))
-      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << c.name;
+      EXPECT_FALSE(win::IsScratchName(entry.path().filename().string())) << c.name;
   }
 }

@@ -80,6 +80,49 @@ TEST(ScratchName, IsBesideThePathAndRecognisedAsOurs) {
   EXPECT_TRUE(win::IsScratchName(win::ScratchNameBeside("list.txt", "")));
 }
 
+// A tag read once gives a run the same name for one file on each call, of the one shape the
+// sweep knows; another file or suffix gets another name, and a scratch of an ended run made
+// that way is swept as any other.
+TEST(ScratchName, ATagGivesOneRunTheSameNameForAFile) {
+  const win::ScratchTag tag;
+  const std::string made = tag.NameBeside("/some/folder/f.bin", "");
+  EXPECT_EQ(made, win::ScratchTag().NameBeside("/some/folder/f.bin", ""));
+  EXPECT_EQ(made.rfind("/some/folder/.parlora-scratch.", 0), 0u) << made;
+  EXPECT_TRUE(win::IsScratchName(NameOf(made)));
+  EXPECT_EQ(*win::KeptPart(NameOf(made)), "f.bin");
+  EXPECT_EQ(TagFields(NameOf(made))[2], std::to_string(::getpid()));
+  EXPECT_NE(TagFields(NameOf(tag.NameBeside("/some/folder/g.bin", "")))[4],
+            TagFields(NameOf(made))[4]);
+  EXPECT_NE(tag.NameBeside("/some/folder/f.bin", ".old"), made + ".old");
+  EXPECT_EQ(NameOf(tag.NameBeside("/other/f.bin", "")), NameOf(made))
+      << "the folder is no part of it";
+
+  const testsupport::TempFolder tmp("scratchtag");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::string name = win::ScratchTag().NameBeside(tmp.Native("f.bin"), "");
+    std::ofstream(name) << "left";
+    (void)!::write(fds[1], name.data(), name.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string left;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    left.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(fs::exists(left)) << left;
+  const std::string mine = win::ScratchTag().NameBeside(tmp.Native("f.bin"), "");
+  Put(mine);
+  EXPECT_NE(left, mine);
+  EXPECT_EQ(win::RemoveStaleScratchFiles(tmp.Native()), 1);
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(mine));
+}
+
 TEST(ScratchName, StaysWithinAFoldersLimitWhateverTheNamesLength) {
   const testsupport::TempFolder folder;
   for (const std::string& letter : {std::string("a"), std::string("\xC3\xA4")}) {
