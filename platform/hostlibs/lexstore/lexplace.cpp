@@ -11,6 +11,7 @@
 
 #include "platform/files/foldercontrol.h"
 #include "platform/files/heldfolder.h"
+#include "platform/files/place.h"
 #include "platform/files/refusal.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -27,10 +28,6 @@ bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
 // adding names of their own: one that others may write is theirs for the names not yet
 // there, and a companion is such a name. So the folder is judged whatever its sticky bit:
 // by its mode, its group and its extended ACL.
-bool OthersMayAddNames(int fd, const struct stat& folder) {
-  return win::StrangersMayWrite(fd, folder, ::geteuid());
-}
-
 std::string WalkCause(const win::Refusal& refused, const std::string& shown) {
   using Cause = win::Refusal::Cause;
   const std::string where = Quoted(refused.where);
@@ -155,24 +152,30 @@ std::optional<gid_t> SharedGroup(const win::HeldFolder& folder) {
 }
 
 int JudgeFolder(const win::HeldFolder& folder, const std::string& shown) {
+  // The folder alone: the engine looks for its companions by name there, so nobody else may
+  // make a name in it; a folder a group shares is its members'.
+  using Cause = win::PlaceJudgement::Cause;
+  const win::PlaceJudgement judged =
+      win::Place(folder, win::PlaceScope::Folder, win::PlaceGuard::NoNewNames).Judge();
   const struct stat& status = folder.Status();
   const std::string where = Quoted(win::RefusedPath(folder.Fd(), "."));
-  if (IsStranger(status.st_uid) && !SharedBy(folder.Fd(), status))
+  const bool shared = judged.cause != Cause::None && judged.cause != Cause::DefaultAclOpens &&
+                      SharedBy(folder.Fd(), status);
+  if (judged.UnderControl() || shared) return LEX_OK;
+  if (judged.cause == Cause::StrangersFolder)
     return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
                        " belongs to another user (uid " + std::to_string(status.st_uid) +
                        "), who could put files beside it that the engine would take as its "
                        "own; keep the dictionary in a folder of your own");
-  if (win::DefaultAclWritersOf(folder.Fd(), status, ::geteuid()) == win::AclWriters::Strangers)
+  if (judged.cause == Cause::DefaultAclOpens)
     return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
                        " has a default ACL that lets another user write the files made in it "
                        "(the dictionary, its companions and the options file); keep the "
                        "dictionary in a folder of your own, or remove that default ACL");
-  if (OthersMayAddNames(folder.Fd(), status) && !SharedBy(folder.Fd(), status))
-    return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
-                       " may be written by other users (a shared folder such as /tmp), who "
-                       "could put files beside it that the engine would take as its own; keep "
-                       "the dictionary in a folder of your own");
-  return LEX_OK;
+  return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
+                     " may be written by other users (a shared folder such as /tmp), who "
+                     "could put files beside it that the engine would take as its own; keep "
+                     "the dictionary in a folder of your own");
 }
 
 int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t dictionaryOwner,
