@@ -241,6 +241,8 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   // headword of all, the index's first row: a walk goes on from it at once, and its next
   // step, a seek, checks.
   if ((mode == LEX_MODE_AT_OR_AFTER && !word.empty()) || mode == LEX_MODE_AT_OR_BEFORE) {
+    // Named once, as a walk does: after that there is no place to trust.
+    if (db->Disordered()) return LEX_NOT_FOUND;
     std::string named;
     if (IndexOutOfOrder(*db, &named)) {
       if (indexText != nullptr) indexText[0] = '\0';

@@ -73,6 +73,8 @@ TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice)
       parlora.Run({"--user-dict", dict, "export", "--wordlist", parlora.Path("words.txt")});
   EXPECT_NE(exported.status, 0);
   EXPECT_NE(exported.err.find("\"Haus\" is damaged"), std::string::npos) << exported.err;
+  // Each damaged entry is named by its headword.
+  EXPECT_EQ(exported.err.find("\"\" is damaged"), std::string::npos) << exported.err;
 }
 
 }  // namespace

@@ -156,8 +156,14 @@ TEST_F(LemmaOrder, ASeekThatWouldLandPastAHiddenHeadwordNamesTheFileDamaged) {
   for (const Seek& seek : Seeks()) {
     char hw[LEX_MAX_HEADWORD] = "";
     EXPECT_EQ(seek.move(h_, hw), LEX_E_FORMAT) << seek.what << " answered " << hw;
-    // Named once; the walk has no next headword to trust after it.
+    // Named once; the walk has no next headword to trust after it, nor another seek.
     EXPECT_NE(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 0) << seek.what;
+    hw[0] = '\0';
+    const int again = DictGetLemmaIndexes(h_, 0, "b", LEX_MODE_AT_OR_AFTER, nullptr, hw);
+    EXPECT_NE(again, 0) << seek.what;
+    if (again == LEX_E_FORMAT) {
+      EXPECT_STRNE(hw, "") << seek.what << ": damage without a name";
+    }
     DamageWith("SELECT 1");
   }
 }
