@@ -233,6 +233,28 @@ void BM_Engine_FreshLookup(benchmark::State& state) {
   }
 }
 
+// As a command that saves one entry: a session opened on the file, one headword's row
+// written again in a transaction of its own. Opening and closing are not timed.
+void BM_Engine_FreshWrite(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  EnsureEngineFile(n);
+  const Entry& entry = Entries(n)[static_cast<std::size_t>(n / 2)];
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      EngineSession s(EnginePath(n), false);
+      state.ResumeTiming();
+      const bool ok =
+          DictBeginTransaction(s.h, 0) == 0 &&
+          DictUpdateLemmaIndexes(s.h, 0, entry.headword.c_str(), entry.index.c_str()) == 0 &&
+          DictEndTransaction(s.h, 0) == 0;
+      state.PauseTiming();
+      if (!ok) Fail(state, "engine write");
+    }
+    state.ResumeTiming();
+  }
+}
+
 // --- Plain SQLite -----------------------------------------------------------------------
 
 int Collate(void*, int la, const void* a, int lb, const void* b) {
@@ -479,6 +501,7 @@ int main(int argc, char** argv) {
     Register("Engine/FreshWalk", BM_Engine_FreshWalk, n, n);
     Register("Plain/FreshLookup", BM_Plain_FreshLookup, n, lookups);
     Register("Engine/FreshLookup", BM_Engine_FreshLookup, n, lookups);
+    Register("Engine/FreshWrite", BM_Engine_FreshWrite, n, 1);
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

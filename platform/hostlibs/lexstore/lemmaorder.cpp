@@ -46,6 +46,29 @@ bool HiddenFromWrite(Database& db, std::string_view headword) {
   return true;
 }
 
+bool IndexOutOfOrder(Database& db, std::string* named) {
+  if (db.Disordered()) return true;
+  if (db.OrderChecked()) return false;
+  auto st = db.Prepare("SELECT headword FROM lemma ORDER BY headword");
+  if (!st) return false;
+  std::string before;
+  bool first = true;
+  int rc = st->Step();
+  for (; rc == SQLITE_ROW; rc = st->Step()) {
+    const std::string_view row = st->ColumnText(0);
+    if (!first && WalkedBackwards(true, before, row)) {
+      db.NoteDisorder();
+      if (named != nullptr) *named = before;
+      return true;
+    }
+    before.assign(row);
+    first = false;
+  }
+  // A read cut short (a stop, an I/O error) proves nothing: the next seek reads again.
+  if (rc == SQLITE_DONE) db.NoteOrderChecked();
+  return false;
+}
+
 bool WalkedBackwards(bool forward, std::string_view from, std::string_view to) {
   const int order = CollateHeadwords(
       reinterpret_cast<const unsigned char*>(from.data()), static_cast<int>(from.size()),

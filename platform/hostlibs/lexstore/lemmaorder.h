@@ -9,9 +9,16 @@
 //    reach, asks the spelling table (ordered by bytes, whatever the collation), which holds
 //    every stored headword; where it names the headword, a scan that needs no order
 //    settles it.
+//  - a seek (a look-up of the first headword at or after a text, a walk that starts afresh)
+//    and a write trust the index to lead to the right place, and where they do not, nothing
+//    local shows it: a headword kept at the far end of the index is simply not met. Before
+//    the first of them the connection reads the whole index once in its stored order,
+//    comparing each headword with the one before (IndexOutOfOrder); a walk over the whole
+//    index costs as much again.
 // Disorder found once makes the connection take the file as damaged: no walk goes on and
 // no write goes in (Database::NoteDisorder).
 
+#include <string>
 #include <string_view>
 
 namespace lexstore {
@@ -23,6 +30,10 @@ bool HiddenFromLookUp(Database& db, std::string_view headword);
 // Before a write of headword, whose row the index does not reach: whether the file holds
 // one all the same.
 bool HiddenFromWrite(Database& db, std::string_view headword);
+// Whether the index, read whole once for the connection in its stored order, holds a
+// headword after one it should stand before; named, when given, is set to the earlier of
+// the two. Answers from what the connection knows once it read the index or met disorder.
+bool IndexOutOfOrder(Database& db, std::string* named = nullptr);
 // A walk stepped from `from` onto `to`: whether that went against its direction.
 bool WalkedBackwards(bool forward, std::string_view from, std::string_view to);
 

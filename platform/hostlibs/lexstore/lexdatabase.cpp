@@ -582,6 +582,13 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
                     walWatch_.Unchanged(walkStamp_);
   if (!goOn) {
     StopWalk();
+    // A seek trusts the index's order: checked once for the connection.
+    std::string named;
+    if (IndexOutOfOrder(*this, &named)) {
+      if (indexText != nullptr) indexText[0] = '\0';
+      CopyOut(headword, std::string_view(named).substr(0, LEX_MAX_HEADWORD - 1));
+      return LEX_E_FORMAT;
+    }
     sqlite3_stmt* stmt = PrepareRaw(forward ? kWalkForward : kWalkBackward);
     if (stmt == nullptr) return LastError();
     ++statementsStarted_;
@@ -790,7 +797,9 @@ bool Database::WriteInHeldReads() {
 
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
-  if (disordered_) return LEX_E_FORMAT;
+  // A write trusts the index to lead to a headword's row: a file in another order is not
+  // written.
+  if (IndexOutOfOrder(*this)) return LEX_E_FORMAT;
   // The program is stopping: no change begins, so none is computed from a read the stop cut
   // short.
   if (StopAsked()) return LEX_E_IO;

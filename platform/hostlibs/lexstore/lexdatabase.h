@@ -219,6 +219,9 @@ class Database {
   // connection takes the file as damaged. Walks end, and changes are refused (LEX_E_FORMAT).
   void NoteDisorder() { disordered_ = true; }
   bool Disordered() const { return disordered_; }
+  // The whole index was read once and found in order (IndexOutOfOrder).
+  void NoteOrderChecked() { orderChecked_ = true; }
+  bool OrderChecked() const { return orderChecked_; }
 
   // Who is told the keys the calls on this dictionary read and write.
   KeyObserver& keys() { return keys_; }
@@ -313,6 +316,7 @@ class Database {
   unsigned long long statementsStarted_ = 0;
   KeyObserver keys_;
   bool disordered_ = false;
+  bool orderChecked_ = false;
 };
 
 }  // namespace lexstore

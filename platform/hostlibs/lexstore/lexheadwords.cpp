@@ -237,6 +237,19 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
     db->keys().Read(LEX_KEYS_HEADWORDS, word);
   else
     db->keys().ReadRange(LEX_KEYS_HEADWORDS, word);
+  // A seek trusts the index's order: checked once for the connection. Not for the first
+  // headword of all, the index's first row: a walk goes on from it at once, and its next
+  // step, a seek, checks.
+  if ((mode == LEX_MODE_AT_OR_AFTER && !word.empty()) || mode == LEX_MODE_AT_OR_BEFORE) {
+    // Named once, as a walk does: after that there is no place to trust.
+    if (db->Disordered()) return LEX_NOT_FOUND;
+    std::string named;
+    if (IndexOutOfOrder(*db, &named)) {
+      if (indexText != nullptr) indexText[0] = '\0';
+      CopyOut(headword, std::string_view(named).substr(0, LEX_MAX_HEADWORD - 1));
+      return LEX_E_FORMAT;
+    }
+  }
   const char* sql = nullptr;
   LastingReads* lasting = nullptr;
   switch (mode) {

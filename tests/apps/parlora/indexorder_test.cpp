@@ -1,7 +1,7 @@
 // A dictionary whose headword index was written in another order (another collation: bytes,
 // capitals before small letters) hides "Haus" from a look-up of the engine's order. parlora
-// says the entry is damaged wherever it meets it, and an import line of that headword is
-// refused instead of adding a second row for it.
+// says the entry is damaged wherever it meets it (a look-up, a list from any start, an
+// export), and an import line of that headword is refused instead of adding a second row.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -55,6 +55,13 @@ TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice)
   EXPECT_NE(look.status, 0);
   EXPECT_NE(look.err.find("damaged"), std::string::npos) << look.out << look.err;
 
+  // A list from a start past which the index, seeking, would land after "Haus".
+  for (const char* start : {"g", "Hb"}) {
+    const RunResult listed = parlora.Run({"--user-dict", dict, "list", start, "--count", "1000"});
+    EXPECT_NE(listed.status, 0) << start;
+    EXPECT_NE(listed.err.find("damaged"), std::string::npos) << start << listed.out << listed.err;
+  }
+
   std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Haus@@@building@@@n\n";
   const RunResult import =
       parlora.Run({"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--run"});
@@ -66,6 +73,8 @@ TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice)
       parlora.Run({"--user-dict", dict, "export", "--wordlist", parlora.Path("words.txt")});
   EXPECT_NE(exported.status, 0);
   EXPECT_NE(exported.err.find("\"Haus\" is damaged"), std::string::npos) << exported.err;
+  // Each damaged entry is named by its headword.
+  EXPECT_EQ(exported.err.find("\"\" is damaged"), std::string::npos) << exported.err;
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // A lemma index in another order than the engine's (a file written under another collation)
 // is named damaged wherever it misleads: an exact look-up of a headword it hides, a walk that
-// meets its headwords out of turn; and a write of a hidden headword never adds a second row
-// for it. A file in order answers as before.
+// meets its headwords out of turn, a seek that would land past a headword kept elsewhere; a
+// write of a hidden headword never adds a second row for it, and no write goes into such a
+// file. A file in order answers as before.
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "lexstore_fixture.h"
+#include "platform/hostlibs/lexstore/lexcollation.h"
 
 namespace lexstore_test {
 namespace {
@@ -105,6 +110,124 @@ TEST_F(LemmaOrder, AnIndexInOrderAnswersAsBefore) {
   EXPECT_EQ(LookUp(h_, "mond"), LEX_NOT_FOUND);
   EXPECT_EQ(PutHeadword(0, "mond"), 0);
   EXPECT_EQ(RowsOf(Path("user.lxd"), "mond"), 1);
+}
+
+// The first moves of a session that seek: each lands where the engine's order puts "Haus"
+// (after "garten"), which the byte order keeps at the far start of the index.
+struct Seek {
+  const char* what;
+  std::function<int(long, char*)> move;
+};
+
+const std::vector<Seek>& Seeks() {
+  static const std::vector<Seek> seeks = {
+      {"at or after",
+       [](long h, char* hw) {
+         return DictGetLemmaIndexes(h, 0, "gartenzaun", LEX_MODE_AT_OR_AFTER, nullptr, hw);
+       }},
+      {"at or before",
+       [](long h, char* hw) {
+         return DictGetLemmaIndexes(h, 0, "Hz", LEX_MODE_AT_OR_BEFORE, nullptr, hw);
+       }},
+      {"next from a cursor",
+       [](long h, char* hw) {
+         LexSetCursor(h, 0, "garten");
+         return DictGetNextLemmaIndexes(h, 0, nullptr, hw);
+       }},
+      {"previous from a cursor",
+       [](long h, char* hw) {
+         LexSetCursor(h, 0, "insel");
+         return DictGetPrevLemmaIndexes(h, 0, nullptr, hw);
+       }},
+  };
+  return seeks;
+}
+
+TEST_F(LemmaOrder, ASeekThatWouldLandPastAHiddenHeadwordNamesTheFileDamaged) {
+  for (const std::string& word : kWords) ASSERT_EQ(PutHeadword(0, word), 0) << word;
+  DamageWith("SELECT 1");
+  for (const Seek& seek : Seeks()) {
+    char hw[LEX_MAX_HEADWORD] = "";
+    EXPECT_EQ(seek.move(h_, hw), 0) << seek.what;
+    EXPECT_STREQ(hw, "Haus") << seek.what;
+    DamageWith("SELECT 1");
+  }
+  DamageWith(kByteOrder);
+  for (const Seek& seek : Seeks()) {
+    char hw[LEX_MAX_HEADWORD] = "";
+    EXPECT_EQ(seek.move(h_, hw), LEX_E_FORMAT) << seek.what << " answered " << hw;
+    // Named once; the walk has no next headword to trust after it, nor another seek.
+    EXPECT_NE(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 0) << seek.what;
+    hw[0] = '\0';
+    const int again = DictGetLemmaIndexes(h_, 0, "b", LEX_MODE_AT_OR_AFTER, nullptr, hw);
+    EXPECT_NE(again, 0) << seek.what;
+    if (again == LEX_E_FORMAT) {
+      EXPECT_STRNE(hw, "") << seek.what << ": damage without a name";
+    }
+    DamageWith("SELECT 1");
+  }
+}
+
+TEST_F(LemmaOrder, NoWriteGoesIntoAFileInAnotherOrder) {
+  for (const std::string& word : kWords) ASSERT_EQ(PutHeadword(0, word), 0) << word;
+  DamageWith(kByteOrder);
+  // The first move of the session: a headword the file does not hold, which the index alone
+  // would take.
+  EXPECT_EQ(PutHeadword(0, "Neu"), LEX_E_FORMAT);
+  EXPECT_EQ(RowsOf(Path("user.lxd"), "Neu"), 0);
+  // The same again is refused the same way.
+  EXPECT_EQ(PutHeadword(0, "Neu"), LEX_E_FORMAT);
+  EXPECT_EQ(RowsOf(Path("user.lxd"), "Neu"), 0);
+  // Read as it stands: an exact look-up of a headword the index reaches still answers.
+  DamageWith("SELECT 1");
+  EXPECT_EQ(LookUp(h_, "kamm"), 0);
+}
+
+// Random headwords of both cases, stored in the engine's order or rebuilt in byte order:
+// every seek answers what the engine's order says, or names the file damaged, and a file in
+// order is never named damaged. LEX_ORDER_ROUNDS sets the rounds (a few in CI).
+TEST_F(LemmaOrder, EverySeekAnswersRightOrNamesTheFileDamaged) {
+  const char* env = std::getenv("LEX_ORDER_ROUNDS");
+  const int rounds = env != nullptr ? std::max(1, std::atoi(env)) : 3;
+  std::mt19937 random(110);
+  auto less = [](const std::string& a, const std::string& b) {
+    return lexstore::CollateHeadwords(
+               reinterpret_cast<const unsigned char*>(a.data()), static_cast<int>(a.size()),
+               reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size())) < 0;
+  };
+  for (int round = 0; round < rounds; ++round) {
+    for (const bool byteOrder : {false, true}) {
+      DamageWith("DELETE FROM lemma; DELETE FROM spelling");
+      std::vector<std::string> words;
+      for (int i = 0; i < 12; ++i) {
+        std::string word;
+        for (int k = 0; k < 3; ++k) word += static_cast<char>('a' + random() % 4);
+        if (random() % 2 == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+        if (std::find(words.begin(), words.end(), word) != words.end()) continue;
+        words.push_back(word);
+        ASSERT_EQ(PutHeadword(0, word), 0) << word;
+      }
+      std::sort(words.begin(), words.end(), less);
+      DamageWith(byteOrder ? kByteOrder : "SELECT 1");
+      for (const std::string& probe : words) {
+        for (const std::string& at : {probe, probe + "a"}) {
+          char hw[LEX_MAX_HEADWORD] = "";
+          const int rc = DictGetLemmaIndexes(h_, 0, at.c_str(), LEX_MODE_AT_OR_AFTER, nullptr, hw);
+          const auto want = std::lower_bound(words.begin(), words.end(), at, less);
+          if (rc == LEX_E_FORMAT && byteOrder) {
+            DamageWith("SELECT 1");
+            continue;
+          }
+          if (want == words.end()) {
+            EXPECT_EQ(rc, LEX_NOT_FOUND) << at << " answered " << hw;
+          } else {
+            EXPECT_EQ(rc, 0) << at;
+            EXPECT_EQ(std::string(hw), *want) << at << (byteOrder ? " (byte order)" : "");
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
