@@ -95,11 +95,22 @@ FinishedFile::FinishedFile(std::string_view path, mode_t mode)
   struct stat status {};
   if ((m_error = JudgeName(*m_folder, found, status)) != 0) return;
   if (found && IsOwnDevice(status)) {
-    m_error = OpenDevice(found, m_device);
+    m_error = OpenDevice(found, m_written);
     return;
   }
-  m_begun = std::make_unique<Replacement>(*m_folder, m_folder->Name(), ".part");
-  if ((m_error = Begin(*m_begun, mode)) != 0) m_begun.reset();
+  auto begun = std::make_unique<Replacement>(*m_folder, m_folder->Name(), ".part");
+  if ((m_error = Begin(*begun, mode)) != 0) return;
+  if (begun->Replaces()) {
+    m_begun = std::move(begun);
+    return;
+  }
+  // Nothing of anyone's stands at the name: the file takes it now.
+  m_written = Descriptor(::fcntl(begun->Fd(), F_DUPFD_CLOEXEC, 0));
+  if (!m_written) {
+    m_error = errno;
+    return;
+  }
+  if ((m_error = begun->Commit()) != 0) m_written = Descriptor();
 }
 
 FinishedFile::~FinishedFile() = default;
@@ -107,27 +118,37 @@ FinishedFile::~FinishedFile() = default;
 int FinishedFile::Write(std::string_view bytes) {
   if (m_error != 0) return m_error;
   if (m_finished) return EBADF;
-  const int fd = m_begun != nullptr ? m_begun->Fd() : m_device.Get();
+  const int fd = m_begun != nullptr ? m_begun->Fd() : m_written.Get();
+  const std::size_t size = bytes.size();
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return m_error = errno;
-    if (written == 0) return m_error = EIO;
+    if (written <= 0) {
+      m_error = written < 0 ? errno : EIO;
+      // Whole writes only: what went of this one is cut off again (not on a device).
+      struct stat status {};
+      if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) (void)::ftruncate(fd, m_whole);
+      return m_error;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  m_whole += static_cast<off_t>(size);
   return 0;
 }
 
 int FinishedFile::Finish() {
   if (m_error != 0 || m_finished) return m_error;
-  if (m_begun == nullptr) {  // a device: written straight
-    m_device = Descriptor();
-    m_finished = true;
-    return 0;
+  m_finished = true;
+  if (m_begun == nullptr) {
+    struct stat status {};
+    if (::fstat(m_written.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::fsync(m_written.Get()) != 0)
+      m_error = errno;
+    m_written = Descriptor();
+    return m_error;
   }
   m_error = m_begun->Commit();
   m_begun.reset();
-  m_finished = true;
   return m_error;
 }
 

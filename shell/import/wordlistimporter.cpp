@@ -206,8 +206,9 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   if (IsPlainFile(wordListPath) &&
       list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeBinary))
     m_pWordList = std::move(list);
-  // The protocol is begun anew beside its name and takes the name only when the run ends
-  // with it whole: a full disk, a stop or a kill never cut the file that stood there. Only
+  // The protocol is begun anew (begunfile.h, FinishedFile): a file that stood at its name
+  // gives way only when the run ends with the protocol whole, so a full disk, a stop or a
+  // kill never cut it; a free name it takes at once. Only
   // for a list that opened, never over the list or a dictionary, never through a link,
   // into a pipe or into a file with a second name; whoever holds the old one open keeps it.
   // The protocol copies the list's lines: it is open to no one the list is closed to.
@@ -310,7 +311,7 @@ void CWordListImporter::ReportList(bool ended) const {
 CWordListImporter::~CWordListImporter() {
   DeleteProgressDlg(m_pProgress);
   m_pWordList.reset();
-  // A protocol Run did not finish goes with m_pProtocol: its name keeps what stood there.
+  // A protocol Run did not finish goes with m_pProtocol: a file at its name stays as it was.
 }
 
 CString CWordListImporter::Text(int number) const {
@@ -406,8 +407,8 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
     if (m_ListChanged) m_ReadFailed = true;
     m_Kept.Drop();
     if (LexSetBulkDurability(handle, m_Dictionary, 0) != LEX_OK) m_StorageFailed = true;
-    // The protocol takes its name once it is whole on the disk (a stopped run's too: it
-    // names the lines stored), before the run reports its result.
+    // The protocol is whole on the disk, in its name's place (a stopped run's too: it names
+    // the lines stored), before the run reports its result.
     if (!m_ProtocolFailed) m_ProtocolError = m_pProtocol->Finish();
     if (m_ProtocolError != 0) m_ProtocolFailed = true;
     ReportList(true);
@@ -1127,8 +1128,8 @@ bool CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
   text += ": ";
   text += std::string_view(line);
   if (line.empty() || line.back() != '\n') text += "\n";
-  // The platform's line ends; one write per line, so that a killed import's protocol (its
-  // scratch) names every line it stored, and ends at a line's end.
+  // The platform's line ends; one write per line, so that a killed import's protocol names
+  // every line it stored, and ends at a line's end.
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(text.GetLength()) + 2);
   for (const char c :

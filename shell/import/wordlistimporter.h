@@ -63,9 +63,11 @@
 //   so (StorageFailed) and the caller offers no merge.
 // - A protocol that cannot be written (disk full) stops the run after the line whose
 //   commit it follows; ProtocolFailed says so and ProtocolError why.
-// - The protocol is written beside its name and takes it when Run ends (stopped or not)
-//   with the protocol whole: a protocol that failed, a run never made or a kill leave the
-//   file at that name as it was.
+// - The protocol never costs the file at its name: where one stands, the protocol is
+//   written beside it and takes the name when Run ends (stopped or not) with the protocol
+//   whole, so that a protocol that failed, a run never made or a kill leave that file as it
+//   was. Where the name is free, the protocol takes it at once and holds each line as it is
+//   written (a killed run's protocol names the lines it stored).
 // - A line of the headword the line before stored takes that entry as stored instead of
 //   loading it again, while nothing else changed the dictionaries (keptentry.h).
 // - The protocol is begun only once the word list has opened,

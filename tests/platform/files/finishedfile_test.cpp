@@ -1,6 +1,6 @@
-// A file begun beside its name and given the name only when finished (a log): a failed
-// write, a full disk, a file never finished or a kill at any system call leave the file
-// that stood at the name whole.
+// A file begun anew for someone (a log): a failed write, a full disk, a file never finished
+// or a kill at any system call leave the file that stood at the name whole; where the name
+// was free, the file holds the writes that went whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -63,21 +63,17 @@ TEST(FinishedFile, TheNameKeepsWhatStoodThereUntilTheFileIsFinished) {
       ASSERT_EQ(file.Error(), 0);
       EXPECT_EQ(file.Write("line 1\r\n"), 0);
       EXPECT_EQ(file.Write("line 2\r\n"), 0);
-      // Until Finish the name shows what stood there, or nothing.
-      EXPECT_EQ(fs::exists(log), c.stood);
-      if (c.stood) {
-        EXPECT_EQ(Read(log), "old");
-      }
+      // Until Finish the name shows what stood there, or what was written.
+      EXPECT_TRUE(fs::exists(log));
+      EXPECT_EQ(Read(log), c.stood ? "old" : "line 1\r\nline 2\r\n");
       if (c.finish) {
         EXPECT_EQ(file.Finish(), 0);
         EXPECT_EQ(file.Finish(), 0);  // once only: the second does nothing
         EXPECT_EQ(file.Write("late"), EBADF);
       }
     }
-    const std::string expected = c.finish ? "line 1\r\nline 2\r\n" : c.stood ? "old" : "";
-    EXPECT_EQ(fs::exists(log), c.finish || c.stood);
-    EXPECT_EQ(Read(log), expected);
-    EXPECT_EQ(Names(folder.Native()), fs::exists(log) ? "run.log\n" : "");
+    EXPECT_EQ(Read(log), c.finish || !c.stood ? "line 1\r\nline 2\r\n" : "old");
+    EXPECT_EQ(Names(folder.Native()), "run.log\n");
   }
 }
 
@@ -129,6 +125,21 @@ TEST(FinishedFile, AFullDiskNeverCutsTheFileAtTheName) {
     EXPECT_EQ(Read(log), old);
   }
   EXPECT_EQ(Read(log), old);
+  // One page left: a new log takes it with its first line; a write the disk cuts short is
+  // cut off again, the lines before it whole.
+  ::truncate((small + "/filler").c_str(),
+             static_cast<off_t>(fs::file_size(small + "/filler")) - 4096);
+  const std::string fresh = small + "/fresh.log";
+  {
+    win::FinishedFile file(fresh, 0644);
+    ASSERT_EQ(file.Error(), 0);
+    EXPECT_EQ(file.Write("line 1\r\n"), 0);
+    EXPECT_EQ(file.Write(std::string(3 * 4096, 'l') + "\r\n"), ENOSPC);
+    EXPECT_EQ(file.Finish(), ENOSPC);
+    EXPECT_EQ(Read(fresh), "line 1\r\n");
+  }
+  EXPECT_EQ(Read(fresh), "line 1\r\n");
+  EXPECT_EQ(Read(log), old);
   for (const auto& entry : fs::directory_iterator(small))
     EXPECT_FALSE(win::IsScratchName(entry.path().filename().string())) << entry.path();
 }
@@ -164,9 +175,13 @@ TEST(FinishedFile, AKillAtEveryStepLeavesTheOldFileOrTheWholeNewOne) {
       SCOPED_TRACE("killed at system call " + std::to_string(n) + " (number " +
                    std::to_string(run.call) + ")");
       win::RemoveStaleScratchFiles(folder.Native());
+      // Over a file: the old one or the whole new one. Where none stood: the writes that
+      // went whole, or none.
       if (fs::exists(log)) {
         const std::string text = Read(log);
-        EXPECT_TRUE(text == "line 1\r\nline 2\r\n" || (stood && text == "old")) << text;
+        EXPECT_TRUE(text == "line 1\r\nline 2\r\n" ||
+                    (stood ? text == "old" : text == "" || text == "line 1\r\n"))
+            << text;
       } else {
         EXPECT_FALSE(stood);
       }

@@ -564,9 +564,9 @@ TEST_F(ImportTest, ProtocolThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(importer.ProtocolError(), ENOSPC);
 }
 
-// The protocol takes its name only when the run ends with it whole: during the run, and for
-// an importer that never runs, the file at the name stays as it was (a person's own file
-// there is never cut); a stopped run's protocol takes the name with the lines it read.
+// A file at the protocol's name gives way only when the run ends with the protocol whole:
+// during the run, and for an importer that never runs, it stays as it was (a person's own
+// file there is never cut); a stopped run's protocol takes the name with the lines it read.
 TEST_F(ImportTest, TheFileAtTheProtocolsNameStaysUntilTheRunEnds) {
   const std::string old = "the person's own notes\n";
   const struct {
