@@ -55,6 +55,7 @@
 #include "apps/parlora/wordlistencoding.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/files/scratchname.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/charcase.h"
 #include "shell/importexports.h"
@@ -325,6 +326,8 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       protocol
           ? protocol
           : (dict && !dict->empty() ? std::optional<std::string>(LogNameFor(*dict)) : std::nullopt);
+  // The log is written beside its name until the run ends: one a killed run left goes.
+  if (log) win::RemoveStaleScratchFiles(FolderOf(FullPath(*log)));
   if (const std::optional<std::string> problem = ImportTargetProblem(dict, log))
     throw CommandError(*problem);
   // A D that Create makes and that gets no entry is said to stay empty.
@@ -368,6 +371,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   std::optional<int> otherPair;  // of a dictionary D that exists
   std::string otherPath;         // D as the dialog named it (UTF-8)
   std::string targetPath;        // the dictionary file the dialog imports into (UTF-8)
+  std::string typedLog;          // the log's name given to the dialog (UTF-8)
   ui.ExpectDialog(0, [&](DialogPlayer& p) {
     ui.ExpectFileDialog(list);
     p.Click(kSelectButton);
@@ -401,10 +405,11 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       if (areaFailure.Any()) return void(p.Click(IDCANCEL));
     }
     if (protocol)
-      p.Type(kProtocolEdit, ArgumentToWindows1252(*protocol));
+      typedLog = *protocol;
     else if (dict && !dict->empty())
-      p.Type(kProtocolEdit,
-             ArgumentToWindows1252(LogNameFor(targetPath.empty() ? *dict : targetPath)));
+      typedLog = LogNameFor(targetPath.empty() ? *dict : targetPath);
+    if (protocol || (dict && !dict->empty()))
+      p.Type(kProtocolEdit, ArgumentToWindows1252(typedLog));
     if (separator && *separator == "tab")
       p.ChooseIndex(kSeparatorCombo, 0);
     else if (separator)
@@ -454,6 +459,14 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     if (interrupts && (interrupts->Stopped() || StopRequested()))
       throw CommandError("the import was stopped before its first line; nothing was imported");
     throw CommandError("no line was read; nothing was imported");
+  }
+  // The log could not be written whole (a full disk): the file at its name is as it was.
+  if (const std::optional<ImportListReport>& ended = responder.Ended();
+      ended && ended->protocolError != 0) {
+    context.err << "parlora: cannot write the log \"" << ForTerminal(typedLog)
+                << "\": " << std::strerror(ended->protocolError)
+                << "; the file at that name is as it was, and the lines stored stay stored\n";
+    return kExitFailure;
   }
   // The list was cut or grew while it was read: the import cannot be complete.
   if (const std::optional<ImportListReport>& ended = responder.Ended(); ended && ended->changed) {

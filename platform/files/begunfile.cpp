@@ -42,6 +42,23 @@ int OpenDevice(const Descriptor& judged, Descriptor& file) {
   return file ? 0 : errno;
 }
 
+// A new file beside the name, judged as what it replaces, with the replaced file's bits
+// (or the umask's for a new one) no more than `mode` gives; 0 or errno.
+int Begin(const Replacement& begun, mode_t mode) {
+  if (!begun.IsOpen()) return begun.Error();
+  // The replacement judged the name again by what it found there: it is what is replaced.
+  const struct stat& replaced = begun.Replaced();
+  if (begun.Replaces() && S_ISLNK(replaced.st_mode)) return ELOOP;
+  if (begun.Replaces() && !S_ISREG(replaced.st_mode)) return ENXIO;
+  if (begun.Replaces() && replaced.st_nlink > 1) return EMLINK;
+  struct stat made {};
+  if (::fstat(begun.Fd(), &made) != 0) return errno;
+  if ((made.st_mode & 07777) != (made.st_mode & mode & 0777) &&
+      ::fchmod(begun.Fd(), made.st_mode & mode & 0777) != 0)
+    return errno;
+  return 0;
+}
+
 }  // namespace
 
 int BeginFile(std::string_view path, mode_t mode, Descriptor& file) {
@@ -52,18 +69,7 @@ int BeginFile(std::string_view path, mode_t mode, Descriptor& file) {
   if (const int error = JudgeName(folder, found, status)) return error;
   if (found && IsOwnDevice(status)) return OpenDevice(found, file);
   Replacement begun(folder, folder.Name(), ".part");
-  if (!begun.IsOpen()) return begun.Error();
-  // The replacement judged the name again by what it found there: it is what is replaced.
-  const struct stat& replaced = begun.Replaced();
-  if (begun.Replaces() && S_ISLNK(replaced.st_mode)) return ELOOP;
-  if (begun.Replaces() && !S_ISREG(replaced.st_mode)) return ENXIO;
-  if (begun.Replaces() && replaced.st_nlink > 1) return EMLINK;
-  // The replaced file's bits, or the umask's for a new one, no more than `mode` gives.
-  struct stat made {};
-  if (::fstat(begun.Fd(), &made) != 0) return errno;
-  if ((made.st_mode & 07777) != (made.st_mode & mode & 0777) &&
-      ::fchmod(begun.Fd(), made.st_mode & mode & 0777) != 0)
-    return errno;
+  if (const int error = Begin(begun, mode)) return error;
   Descriptor written(::fcntl(begun.Fd(), F_DUPFD_CLOEXEC, 0));
   if (!written) return errno;
   if (const int error = begun.Commit()) return error;
@@ -81,6 +87,69 @@ int BeginFileRefusal(std::string_view path) {
   // there may be replaced, as BeginFile will find them.
   Replacement probe(folder, folder.Name(), ".part");
   return probe.IsOpen() ? 0 : probe.Error();
+}
+
+FinishedFile::FinishedFile(std::string_view path, mode_t mode)
+    : m_folder(std::make_unique<HeldFolder>(path)) {
+  Descriptor found;
+  struct stat status {};
+  if ((m_error = JudgeName(*m_folder, found, status)) != 0) return;
+  if (found && IsOwnDevice(status)) {
+    m_error = OpenDevice(found, m_written);
+    return;
+  }
+  auto begun = std::make_unique<Replacement>(*m_folder, m_folder->Name(), ".part");
+  if ((m_error = Begin(*begun, mode)) != 0) return;
+  if (begun->Replaces()) {
+    m_begun = std::move(begun);
+    return;
+  }
+  // Nothing of anyone's stands at the name: the file takes it now.
+  m_written = Descriptor(::fcntl(begun->Fd(), F_DUPFD_CLOEXEC, 0));
+  if (!m_written) {
+    m_error = errno;
+    return;
+  }
+  if ((m_error = begun->Commit()) != 0) m_written = Descriptor();
+}
+
+FinishedFile::~FinishedFile() = default;
+
+int FinishedFile::Write(std::string_view bytes) {
+  if (m_error != 0) return m_error;
+  if (m_finished) return EBADF;
+  const int fd = m_begun != nullptr ? m_begun->Fd() : m_written.Get();
+  const std::size_t size = bytes.size();
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      m_error = written < 0 ? errno : EIO;
+      // Whole writes only: what went of this one is cut off again (not on a device).
+      struct stat status {};
+      if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) (void)::ftruncate(fd, m_whole);
+      return m_error;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  m_whole += static_cast<off_t>(size);
+  return 0;
+}
+
+int FinishedFile::Finish() {
+  if (m_error != 0 || m_finished) return m_error;
+  m_finished = true;
+  if (m_begun == nullptr) {
+    struct stat status {};
+    if (::fstat(m_written.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::fsync(m_written.Get()) != 0)
+      m_error = errno;
+    m_written = Descriptor();
+    return m_error;
+  }
+  m_error = m_begun->Commit();
+  m_begun.reset();
+  return m_error;
 }
 
 }  // namespace win

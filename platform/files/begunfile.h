@@ -17,6 +17,7 @@
 //   win::Descriptor log;
 //   if (const int error = win::BeginFile("run.log", 0600, log)) ... strerror(error)
 
+#include <memory>
 #include <string_view>
 
 #include "platform/files/heldfolder.h"
@@ -29,5 +30,45 @@ int BeginFile(std::string_view path, mode_t mode, Descriptor& file);
 // What BeginFile would answer now, nothing left behind: 0 when the file could be begun
 // (a scratch is made beside the name and removed again).
 int BeginFileRefusal(std::string_view path);
+
+// The same file begun beside its name, judged as BeginFile judges it, that never costs the
+// file standing at the name:
+// - where a file stands, the new one takes the name only at Finish, once it is whole and on
+//   the disk: a write that fails (a full disk), a stop or a kill leave the old file whole.
+//   Without Finish the new file is removed; one a kill left is a scratch that
+//   RemoveStaleScratchFiles sweeps;
+// - where the name is free, the new file takes it at once, empty, so that what was written
+//   before a kill stays readable there (a log naming the work done); a write that fails is
+//   cut back off, leaving the writes that went whole.
+// A device (/dev/null) is written straight.
+//
+//   win::FinishedFile log("run.log", 0600);
+//   if (log.Error() != 0) ... strerror(log.Error())
+//   log.Write(line); ... if (const int error = log.Finish()) ... strerror(error)
+class FinishedFile {
+ public:
+  FinishedFile(std::string_view path, mode_t mode);
+  ~FinishedFile();  // an unfinished file is removed
+  FinishedFile(const FinishedFile&) = delete;
+  FinishedFile& operator=(const FinishedFile&) = delete;
+
+  // 0 while the file is open and every write went whole; else the first failure's errno.
+  int Error() const { return m_error; }
+  // All of bytes at the file's end (a write cut short is taken up again), or none of them;
+  // 0 or errno. After a failure nothing more is written, and Finish refuses with it.
+  int Write(std::string_view bytes);
+  // Syncs the new file and, where a file stood, renames it over the name (the rename judges
+  // the name again, as Replacement::Commit does); 0 or errno, the old file kept on failure.
+  // Once only.
+  int Finish();
+
+ private:
+  std::unique_ptr<HeldFolder> m_folder;
+  std::unique_ptr<Replacement> m_begun;  // where a file stood, until Finish
+  Descriptor m_written;                  // where the name was free (or a device)
+  off_t m_whole = 0;                     // the size the writes that went whole made
+  int m_error = 0;
+  bool m_finished = false;
+};
 
 }  // namespace win

@@ -182,10 +182,15 @@ bool WideKeepCopy(std::u16string_view From, std::u16string_view To) {
 }
 
 int WideBeginFileLike(std::u16string_view FileName, std::u16string_view Model,
-                      win::Descriptor& File) {
+                      std::unique_ptr<win::FinishedFile>& File) {
+  File.reset();
   struct stat model {};
   if (::stat(win::NativeFileName(Model).c_str(), &model) != 0) return errno;
-  return win::BeginFile(win::NativeFileName(FileName), model.st_mode & 0666, File);
+  auto begun =
+      std::make_unique<win::FinishedFile>(win::NativeFileName(FileName), model.st_mode & 0666);
+  if (const int error = begun->Error()) return error;
+  File = std::move(begun);
+  return 0;
 }
 
 int WideBeginFileRefusal(std::u16string_view FileName) {

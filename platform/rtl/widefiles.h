@@ -4,13 +4,14 @@
 // operations map the name through the drive table (platform/win/volumes.h).
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/rtl/types.h"
 
 namespace win {
-class Descriptor;
+class FinishedFile;
 }
 
 // Up to and including the last delimiter ("C:\a\b.txt" -> "C:\a\").
@@ -53,13 +54,14 @@ bool WideRenameReplacing(std::u16string_view From, std::u16string_view To);
 bool WideKeepCopy(std::u16string_view From, std::u16string_view To);
 // True when the folder exists and this process may not make names in it.
 bool WideFolderRefusesNames(std::u16string_view Directory);
-// Begins FileName anew for writing (platform/files/begunfile.h: never through a link, into a
-// pipe or a file with a second name) with the permissions of the file it replaces, or for a
-// new one those the umask leaves, in both cases no more than the read and write permissions
-// of Model: a file written from another file's content is open to no one the other was
-// closed to, and a list others may write gives no log others may write. 0 with File open,
-// else the system's reason.
+// Begins FileName anew for writing beside its name (platform/files/begunfile.h,
+// FinishedFile: never through a link, into a pipe or a file with a second name; the name
+// taken only at Finish, so a failed or killed run never cuts what stood there) with the
+// permissions of the file it replaces, or for a new one those the umask leaves, in both
+// cases no more than the read and write permissions of Model: a file written from another
+// file's content is open to no one the other was closed to, and a list others may write
+// gives no log others may write. 0 with File made and open, else the system's reason.
 int WideBeginFileLike(std::u16string_view FileName, std::u16string_view Model,
-                      win::Descriptor& File);
+                      std::unique_ptr<win::FinishedFile>& File);
 // What WideBeginFileLike would answer for FileName now; nothing is left behind.
 int WideBeginFileRefusal(std::u16string_view FileName);

@@ -71,8 +71,13 @@ std::string EnginePath(const CString& path) {
 }  // namespace
 
 CString ProtocolNameOf(const CString& path) {
+  // The extension is the file's own: a dot in a folder's name (or a name's leading dot)
+  // starts none, and the protocol stays in the file's folder.
+  int start = 0;
+  for (int i = 0; i < path.GetLength(); ++i)
+    if (path[i] == '\\' || path[i] == '/' || path[i] == ':') start = i + 1;
   const int dot = path.ReverseFind('.');
-  return (dot < 0 ? path : path.Left(dot)) + ".prt";
+  return (dot > start ? path.Left(dot) : path) + ".prt";
 }
 
 CString InitialFileName(const CString& field, const char* extension) {

@@ -75,8 +75,9 @@ class CImportDlg : public CDialog {
   CString Summary(long read, long imported, long duplicates) const;
 };
 
-// The protocol name of a word list: the path up to its last '.' and ".prt", or the path and
-// ".prt" when it holds no '.'.
+// The protocol name of a word list, in the list's folder: its file name up to the name's
+// last '.' and ".prt", or the whole name and ".prt" when the name has no extension (a dot
+// in a folder's name, or the name's leading dot, starts none).
 CString ProtocolNameOf(const CString& path);
 // The initial name of a file dialog: "*.ext" for an empty field, the text + "." + ext when it
 // holds no '.', else the text.

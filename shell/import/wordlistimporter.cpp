@@ -35,6 +35,7 @@
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/windowpos.h"
+#include "platform/files/begunfile.h"
 #include "platform/files/heldfolder.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
@@ -205,19 +206,15 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   if (IsPlainFile(wordListPath) &&
       list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeBinary))
     m_pWordList = std::move(list);
-  // The protocol is begun anew beside its name and takes the name at once: only for a list
-  // that opened, never over the list or a dictionary, never through a link, into a pipe or
-  // into a file with a second name; whoever holds the old one open keeps it.
+  // The protocol is begun anew (begunfile.h, FinishedFile): a file that stood at its name
+  // gives way only when the run ends with the protocol whole, so a full disk, a stop or a
+  // kill never cut it; a free name it takes at once. Only
+  // for a list that opened, never over the list or a dictionary, never through a link,
+  // into a pipe or into a file with a second name; whoever holds the old one open keeps it.
   // The protocol copies the list's lines: it is open to no one the list is closed to.
-  auto protocol = std::make_unique<CStdioFile>();
-  win::Descriptor begun;
-  if (m_pWordList != nullptr && protocolPath != nullptr &&
-      !IsKeptFile(protocolPath, wordListPath) &&
-      WideBeginFileLike(win::Cp1252ToUtf16(protocolPath), win::Cp1252ToUtf16(wordListPath),
-                        begun) == 0 &&
-      protocol->Open(std::move(begun), protocolPath,
-                     CStdioFile::modeWrite | CStdioFile::modeCreate | CStdioFile::typeText))
-    m_pProtocol = std::move(protocol);
+  if (m_pWordList != nullptr && protocolPath != nullptr && !IsKeptFile(protocolPath, wordListPath))
+    WideBeginFileLike(win::Cp1252ToUtf16(protocolPath), win::Cp1252ToUtf16(wordListPath),
+                      m_pProtocol);
   GetLanguageCodes(languagePair, &m_SourceLanguage, &m_TargetLanguage);
   if (m_pWordList == nullptr || m_pProtocol == nullptr) return;
 
@@ -307,19 +304,14 @@ void CWordListImporter::ReportList(bool ended) const {
   report.counted = m_LineTotal;
   report.read = m_LinesRead;
   report.changed = m_ListChanged;
+  report.protocolError = m_ProtocolError;
   hook(context, report);
 }
 
 CWordListImporter::~CWordListImporter() {
   DeleteProgressDlg(m_pProgress);
   m_pWordList.reset();
-  if (m_pProtocol != nullptr) {
-    try {
-      m_pProtocol->Close();
-    } catch (const CFileException&) {
-      m_ProtocolFailed = true;  // too late to tell anyone: Run reported what it could
-    }
-  }
+  // A protocol Run did not finish goes with m_pProtocol: a file at its name stays as it was.
 }
 
 CString CWordListImporter::Text(int number) const {
@@ -405,12 +397,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       const Result result = ImportLine(line, note);
       if (result.refusal == ImportRefusal::StoreFailed) ++m_EngineStoreFailures;
       if (result.refusal == ImportRefusal::DictionaryBusy) note = Text(kDictionaryBusy);
-      try {
-        WriteProtocol(result.outcome, note, line.text);
-      } catch (const CFileException&) {
-        m_ProtocolFailed = true;
-        break;
-      }
+      if (!WriteProtocol(result.outcome, note, line.text)) break;
       Report(result);
     }
     // Fewer or more lines than counted at the start: the list changed during the run.
@@ -418,16 +405,13 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
     if (!cancelled && !m_ReadFailed && !m_ProtocolFailed && m_LinesRead != m_LineTotal)
       m_ListChanged = true;
     if (m_ListChanged) m_ReadFailed = true;
-    ReportList(true);
     m_Kept.Drop();
     if (LexSetBulkDurability(handle, m_Dictionary, 0) != LEX_OK) m_StorageFailed = true;
-    // The protocol is written through a buffer: a full disk often shows only when it is
-    // flushed and closed, which must happen before the run reports its result.
-    try {
-      m_pProtocol->Close();
-    } catch (const CFileException&) {
-      m_ProtocolFailed = true;
-    }
+    // The protocol is whole on the disk, in its name's place (a stopped run's too: it names
+    // the lines stored), before the run reports its result.
+    if (!m_ProtocolFailed) m_ProtocolError = m_pProtocol->Finish();
+    if (m_ProtocolError != 0) m_ProtocolFailed = true;
+    ReportList(true);
   }
   if (linesRead != nullptr) *linesRead = m_LinesRead;
   if (imported != nullptr) *imported = m_Imported;
@@ -1147,7 +1131,7 @@ UINT CWordListImporter::StatusOf(Outcome outcome) {
   return kRejected;
 }
 
-void CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
+bool CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
                                       const std::string& line) {
   CString text = Text(static_cast<int>(StatusOf(outcome)));
   text += "-";
@@ -1155,8 +1139,16 @@ void CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
   text += ": ";
   text += std::string_view(line);
   if (line.empty() || line.back() != '\n') text += "\n";
-  m_pProtocol->Write(text.GetString(), static_cast<UINT>(text.GetLength()));
-  // Whole in the file before the next line's commit: a killed import's log names every
-  // line it stored, and ends at a line's end.
-  m_pProtocol->Flush();
+  // The platform's line ends; one write per line, so that a killed import's protocol names
+  // every line it stored, and ends at a line's end.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.GetLength()) + 2);
+  for (const char c :
+       std::string_view(text.GetString(), static_cast<std::size_t>(text.GetLength()))) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  m_ProtocolError = m_pProtocol->Write(bytes);
+  m_ProtocolFailed = m_ProtocolError != 0;
+  return !m_ProtocolFailed;
 }

@@ -62,10 +62,15 @@
 //   committed and a power cut at most the last lines. When the checkpoint fails, Run says
 //   so (StorageFailed) and the caller offers no merge.
 // - A protocol that cannot be written (disk full) stops the run after the line whose
-//   commit it follows; ProtocolFailed says so.
+//   commit it follows; ProtocolFailed says so and ProtocolError why.
+// - The protocol never costs the file at its name: where one stands, the protocol is
+//   written beside it and takes the name when Run ends (stopped or not) with the protocol
+//   whole, so that a protocol that failed, a run never made or a kill leave that file as it
+//   was. Where the name is free, the protocol takes it at once and holds each line as it is
+//   written (a killed run's protocol names the lines it stored).
 // - A line of the headword the line before stored takes that entry as stored instead of
 //   loading it again, while nothing else changed the dictionaries (keptentry.h).
-// - The protocol is opened (and so emptied or made) only once the word list has opened,
+// - The protocol is begun only once the word list has opened,
 //   and never over the word list itself or a file of a dictionary the engine holds open:
 //   such a protocol stays closed (ProtocolOpen is false) and nothing is written.
 
@@ -83,6 +88,9 @@
 #include "shell/import/keptentry.h"
 #include "shell/import/wordskept.h"
 
+namespace win {
+class FinishedFile;
+}
 namespace wordlistencoding {
 class Utf16Source;
 }
@@ -124,6 +132,9 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool WordListOpen() const { return m_pWordList != nullptr; }
   bool ProtocolOpen() const { return m_pProtocol != nullptr; }
   bool ProtocolFailed() const { return m_ProtocolFailed; }
+  // The system's reason (errno) the protocol could not be written or take its name; 0 while
+  // none.
+  int ProtocolError() const { return m_ProtocolError; }
   bool StorageFailed() const { return m_StorageFailed; }
   // Lines whose store the engine failed (a full disk, an I/O error), not the line's content.
   long EngineStoreFailures() const { return m_EngineStoreFailures; }
@@ -219,7 +230,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // One area by key (null: by name alone), added to areas unless it holds it already.
   ImportRefusal ResolveArea(const char* key, const CString& name, CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
-  void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
+  // False when the protocol could not take the line (ProtocolError says why).
+  bool WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
   CString Text(int number) const;
 
   std::unique_ptr<CStdioFile> m_pWordList;
@@ -231,7 +243,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // The list's bytes, not the host, chose Windows-1252: a line of UTF-8 in it is refused.
   bool m_Guessed1252 = false;
   std::string m_Utf8Held;  // of the current line: its first UTF-8 character of several bytes
-  std::unique_ptr<CStdioFile> m_pProtocol;
+  std::unique_ptr<win::FinishedFile> m_pProtocol;
   CString m_Separator;
   long m_LineTotal = 0;
   bool m_LastLineEnded = false;  // when the lines were counted
@@ -256,6 +268,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Observer m_Observer;
   bool m_Stopped = false;
   bool m_ProtocolFailed = false;
+  int m_ProtocolError = 0;  // errno of the protocol's failure
   bool m_StorageFailed = false;
   long m_EngineStoreFailures = 0;
   bool m_ReadFailed = false;

@@ -87,6 +87,9 @@ TEST(ParloraFullDisk, EveryWriterNamesTheFullDiskAndKeepsTheOldFile) {
       {"xml --out", {"--user-dict", mine, "xml", "Haus", "--out", target}},
       {"xml --oldhtml --out", {"--user-dict", mine, "xml", "Haus", "--oldhtml", "--out", target}},
       {"look --html", {"--user-dict", mine, "look", "Haus", "--html", target}},
+      {"import --protocol",
+       {"--user-dict", mine, "import", parlora.Path("list.txt"), "--dict", parlora.Path("other"),
+        "--protocol", target, "--run"}},
   };
   // A whole page: an append finds no room left in the file's last one.
   const std::string old(4096, 'o');

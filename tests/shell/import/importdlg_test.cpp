@@ -337,9 +337,26 @@ TEST_F(ImportDlgTest, TabItemSeparatesByTab) {
 }
 
 TEST(ImportNamesTest, ProtocolAndInitialNames) {
-  EXPECT_EQ(ProtocolNameOf("C:\\a\\list.txt"), CString("C:\\a\\list.prt"));
-  EXPECT_EQ(ProtocolNameOf("liste"), CString("liste.prt"));
-  EXPECT_EQ(ProtocolNameOf("a.b.de"), CString("a.b.prt"));
+  // The protocol is named after the file's own name, in the file's folder: a dot in a
+  // folder's name (or a name's leading dot) never starts the extension.
+  const struct {
+    const char* path;
+    const char* protocol;
+  } names[] = {
+      {"C:\\a\\list.txt", "C:\\a\\list.prt"},
+      {"liste", "liste.prt"},
+      {"a.b.de", "a.b.prt"},
+      {"work.v2\\fr", "work.v2\\fr.prt"},
+      {"work.v2/fr", "work.v2/fr.prt"},
+      {"C:\\my.lists\\words", "C:\\my.lists\\words.prt"},
+      {"C:\\my.lists\\words.csv", "C:\\my.lists\\words.prt"},
+      {"C:\\a\\.words", "C:\\a\\.words.prt"},
+      {"C:\\a\\.words.txt", "C:\\a\\.words.prt"},
+      {"C:.words", "C:.words.prt"},
+      {"a.\\b", "a.\\b.prt"},
+  };
+  for (const auto& name : names)
+    EXPECT_EQ(ProtocolNameOf(name.path), CString(name.protocol)) << name.path;
   EXPECT_EQ(InitialFileName("", "txt"), CString("*.txt"));
   EXPECT_EQ(InitialFileName("liste", "txt"), CString("liste.txt"));
   EXPECT_EQ(InitialFileName("liste.csv", "txt"), CString("liste.csv"));

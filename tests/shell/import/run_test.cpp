@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -556,8 +557,50 @@ TEST_F(ImportTest, ProtocolThatCannotBeWrittenStopsTheRun) {
   ASSERT_TRUE(importer.ProtocolOpen());
   long read = 0;
   importer.Run(&read, nullptr, nullptr);
-  // The buffered protocol fails at the latest when it is closed; what was committed stays.
+  // The line whose protocol failed stays committed; the run goes no further, and says why.
   EXPECT_EQ(Entry("Haus").size(), 1u);
+  EXPECT_EQ(read, 1);
+  EXPECT_TRUE(importer.ProtocolFailed());
+  EXPECT_EQ(importer.ProtocolError(), ENOSPC);
+}
+
+// A file at the protocol's name gives way only when the run ends with the protocol whole:
+// during the run, and for an importer that never runs, it stays as it was (a person's own
+// file there is never cut); a stopped run's protocol takes the name with the lines it read.
+TEST_F(ImportTest, TheFileAtTheProtocolsNameStaysUntilTheRunEnds) {
+  const std::string old = "the person's own notes\n";
+  const struct {
+    const char* name;
+    bool run;
+    long stopAt;  // lines read when the run is stopped; 0: not stopped
+    std::string list;
+    std::string protocol;
+  } cases[] = {
+      {"never run", false, 0, "a@@@x\n", old},
+      {"run whole", true, 0, "a@@@x\nb@@@x\n", kStored + "a@@@x\r\n" + kStored + "b@@@x\r\n"},
+      {"stopped", true, 1, "c@@@x\nd@@@x\n", kStored + "c@@@x\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteList(c.list);
+    std::ofstream(ProtocolPath(), std::ios::binary) << old;
+    {
+      auto importer = MakeImporter();
+      ASSERT_TRUE(importer->ProtocolOpen());
+      EXPECT_EQ(Protocol(), old);
+      std::vector<std::string> seen;
+      importer->SetObserver([&](long read, long) {
+        seen.push_back(Protocol());
+        if (c.stopAt != 0 && read == c.stopAt) importer->Stop();
+      });
+      if (c.run) importer->Run(nullptr, nullptr, nullptr);
+      for (const std::string& during : seen) EXPECT_EQ(during, old);
+      EXPECT_FALSE(importer->ProtocolFailed());
+    }
+    EXPECT_EQ(Protocol(), c.protocol);
+    for (const auto& entry : std::filesystem::directory_iterator(temp_.Native()))
+      EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace
