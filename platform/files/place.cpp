@@ -28,7 +28,7 @@ PlaceJudgement::Cause OpenCause(int fd, const struct stat& status, UserId person
 
 PlaceJudgement::Cause FolderCause(int fd, const struct stat& status, UserId person,
                                   PlaceGuard guard) {
-  if (guard != PlaceGuard::NoExchange && IsStranger(status.st_uid, person))
+  if (guard != PlaceGuard::NoExchange && win::IsStranger(status.st_uid, person))
     return PlaceJudgement::Cause::StrangersFolder;
   return OpenCause(fd, status, person, guard == PlaceGuard::NoNewNames);
 }
