@@ -101,8 +101,7 @@ int Rounds() {
 
 // Whether writers are stalled: one holds the file's write lock until an import beside it has
 // ended, and an importer is stopped (SIGSTOP) in the middle of its stores until the same.
-// Asked for by PARLORA_MANY_USERS_STALLS=1, which also fails the run on an area nobody removed
-// that is gone from the list (otherwise only named: a known fault, seen now and then).
+// Asked for by PARLORA_MANY_USERS_STALLS=1.
 bool Stalls() {
   const char* asked = std::getenv("PARLORA_MANY_USERS_STALLS");
   return asked != nullptr && std::string(asked) == "1";
@@ -1407,6 +1406,10 @@ void RunManyUsers() {
   const std::vector<StoredArea> areas = StoredAreas(users.Shared());
   std::map<std::string, std::string> keyOf;
   for (const StoredArea& a : areas) keyOf[a.name] = a.key;
+  // An area a translation names may be the system dictionary's: an import line finds it
+  // there and makes no record of it in the shared list (an entry dialog's Save copies it in).
+  std::map<std::string, std::string> areaKeyOf = keyOf;
+  for (const StoredArea& a : StoredAreas(PARLORA_DEMO_DICTIONARY)) areaKeyOf.emplace(a.name, a.key);
   const auto knownAreaNames = [](const std::vector<StoredArea>& list) {
     std::vector<std::string> names;
     for (const StoredArea& a : list) names.push_back(a.name);
@@ -1555,16 +1558,7 @@ void RunManyUsers() {
     // without the area; the area may be made again after.)
     const bool removedAfter = reports.namedAreasRemoved.count(t.area) != 0;
     if (!t.area.empty() &&
-        (keyOf.count(t.area) == 0 || (removedAfter && stored->count(keyOf[t.area]) == 0))) {
-      if (!removedAfter && !Stalls()) {
-        // An area nobody asked to remove is gone from the list now and then (seen with the
-        // area "Musik", held from the start): a known fault, named here and failed on in the
-        // runs by hand (PARLORA_MANY_USERS_STALLS=1), so that it does not make CI flaky.
-        std::cout << "KNOWN FAULT: " << t.area << " of " << t.text
-                  << " is not in the list, and nobody asked to remove it\n";
-        ++reports.counts["translations whose area nobody removed is gone (known fault)"];
-        continue;
-      }
+        (areaKeyOf.count(t.area) == 0 || (removedAfter && stored->count(areaKeyOf[t.area]) == 0))) {
       ASSERT_TRUE(removedAfter) << t.area << " of " << t.text << " is not in the list; it holds "
                                 << ::testing::PrintToString(knownAreaNames(areas))
                                 << "; removals asked for "
@@ -1578,7 +1572,7 @@ void RunManyUsers() {
     for (const auto& [reader, areas] : readers)
       EXPECT_EQ(areas, t.area) << reader << " shows " << t.headword << ": " << t.text;
     if (!t.area.empty()) {
-      EXPECT_EQ(stored->count(keyOf[t.area]), 1u) << t.text << " is stored without " << t.area;
+      EXPECT_EQ(stored->count(areaKeyOf[t.area]), 1u) << t.text << " is stored without " << t.area;
       if (reports.namedAreasRemoved.count(t.area) != 0)
         ++reports.counts["translations keeping an area whose removal was asked"];
     }

@@ -301,6 +301,26 @@ TEST_F(OtherSaves, TreeChangesFromOldCopiesNeverLeaveACycleOrAnOrphan) {
   }
 }
 
+// Another session rewrites the whole list (a move) between this session's read and its
+// change: what this session stores keeps every area, moved as the other left it.
+TEST_F(OtherSaves, AChangeAfterAnotherSessionRewroteTheListKeepsEveryArea) {
+  ASSERT_EQ(DictUpdateSGList(h_, 0, ListOf({Area("Musik"), Area("Oper"), Area("Kunst")}).get()), 0);
+  const ListPtr read = StoredList(h_, 0);
+  long other = 0;
+  ASSERT_EQ(LexOpenSession(folder_.c_str(), &other), 0);
+  const ListPtr otherRead = StoredList(other, 0);
+  ASSERT_EQ(DictChangeSGList(
+                other, 0, otherRead.get(),
+                ListOf({Area("Musik"), Area("Kunst"), Area("Oper", "Kunst"), Area("Neu")}).get()),
+            0);
+  LexCloseSession(other);
+  ASSERT_EQ(
+      DictChangeSGList(h_, 0, read.get(),
+                       ListOf({Area("Musik"), Area("Oper"), Area("Kunst"), Area("Sport")}).get()),
+      0);
+  EXPECT_EQ(Keys(h_, 0), (std::vector<std::string>{"Musik", "Kunst", "Oper", "Neu", "Sport"}));
+}
+
 // An import line's area is found, or made again when another session removed it, and
 // stays until the line's transaction ends.
 TEST_F(OtherSaves, AnAreaResolvedInATransactionIsThereWhenItEnds) {
