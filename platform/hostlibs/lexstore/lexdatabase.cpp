@@ -22,6 +22,7 @@
 #include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/lexstore/statementstop.h"
+#include "platform/hostlibs/lexstore/writehook.h"
 
 namespace lexstore {
 
@@ -148,16 +149,31 @@ int OpenConnection(const std::string& path, int flags, sqlite3** db) {
 
 }  // namespace
 
+Statement::Statement(sqlite3_stmt* stmt) : stmt_(stmt) {
+  watched_ = CurrentWriteHook().hook != nullptr && sqlite3_stmt_readonly(stmt_) == 0;
+}
+
+void Statement::Bound(int index, std::string value) {
+  if (index < 1) return;
+  if (bound_.size() < static_cast<size_t>(index)) bound_.resize(static_cast<size_t>(index));
+  bound_[static_cast<size_t>(index) - 1] = std::move(value);
+}
+
 Statement::~Statement() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
 }
 
 void Statement::BindText(int index, std::string_view text) {
+  if (watched_) Bound(index, std::string(text));
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
-void Statement::BindInt(int index, long long value) { sqlite3_bind_int64(stmt_, index, value); }
+void Statement::BindInt(int index, long long value) {
+  if (watched_) Bound(index, std::to_string(value));
+  sqlite3_bind_int64(stmt_, index, value);
+}
 void Statement::BindBlob(int index, const void* data, int length) {
+  if (watched_) Bound(index, std::string(static_cast<const char*>(data), length > 0 ? length : 0));
   // A zero-length blob must still be a blob, not NULL.
   if (length == 0)
     sqlite3_bind_zeroblob(stmt_, index, 0);
@@ -165,16 +181,32 @@ void Statement::BindBlob(int index, const void* data, int length) {
     sqlite3_bind_blob(stmt_, index, data, length, SQLITE_TRANSIENT);
 }
 void Statement::BindTextInPlace(int index, std::string_view text) {
+  if (watched_) Bound(index, std::string(text));
   // The destructor resets the statement, so SQLite lets go of the text before it goes.
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 void Statement::BindBlobInPlace(int index, const void* data, int length) {
+  if (watched_) Bound(index, std::string(static_cast<const char*>(data), length > 0 ? length : 0));
   if (length == 0)
     sqlite3_bind_zeroblob(stmt_, index, 0);
   else
     sqlite3_bind_blob(stmt_, index, data, length, SQLITE_STATIC);
 }
-int Statement::Step() { return sqlite3_step(stmt_); }
+int Statement::Step() {
+  if (!watched_) return sqlite3_step(stmt_);
+  const InstalledWriteHook installed = CurrentWriteHook();
+  const RowWrite write = RowWriteOf(sqlite3_sql(stmt_));
+  if (installed.hook == nullptr || write.table.empty()) return sqlite3_step(stmt_);
+  const auto at = static_cast<size_t>(write.keyParameter);
+  const std::string key = at >= 1 && at <= bound_.size() ? bound_[at - 1] : std::string();
+  // A refused write fails as a failed write of the file would: nothing written, LEX_E_IO.
+  if (installed.hook(installed.context, 0, write.table.c_str(), write.change, key.c_str()) != 0)
+    return SQLITE_IOERR;
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(stmt_)) > 0)
+    installed.hook(installed.context, 1, write.table.c_str(), write.change, key.c_str());
+  return rc;
+}
 std::string_view Statement::ColumnText(int column) const {
   const auto* p = sqlite3_column_blob(stmt_, column);
   const int n = sqlite3_column_bytes(stmt_, column);
@@ -309,6 +341,11 @@ int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   // So does a file from before the table of transfer numbers; until it has one, its readers
   // read every transfer text to tell a number two texts carry.
   AddTransferNumberTable(db_);
+  // The engine keeps its own tables in its own code, so no trigger runs on its writes: one
+  // planted after the schema was judged at open does nothing, and the table's triggers note
+  // only other writers' changes (which costs the engine's writes a page each).
+  if (sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) != SQLITE_OK)
+    return LEX_E_IO;
   return LEX_OK;
 }
 
@@ -701,11 +738,9 @@ void Database::ForgetSystemRecord() {
 int Database::WriteKeptSystemRecord() {
   sqlite3_stmt* stmt = PrepareRaw("UPDATE sysrec SET data = ? WHERE id = 1");
   if (stmt == nullptr) return LastError();
-  sqlite3_bind_blob(stmt, 1, systemRecord_->data(), LEX_SYSTEM_INTS * 4, SQLITE_STATIC);
-  const int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  return rc == SQLITE_DONE ? LEX_OK : LastError();
+  Statement st(stmt);
+  st.BindBlobInPlace(1, systemRecord_->data(), LEX_SYSTEM_INTS * 4);
+  return st.Step() == SQLITE_DONE ? LEX_OK : LastError();
 }
 
 int Database::End() {

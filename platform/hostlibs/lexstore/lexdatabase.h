@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/hostlibs/lexstore/entrylocks.h"
 #include "platform/hostlibs/lexstore/keyobserver.h"
@@ -41,7 +42,7 @@ namespace lexstore {
 // A prepared statement borrowed from the database's cache; reset on release.
 class Statement {
  public:
-  explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  explicit Statement(sqlite3_stmt* stmt);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -60,7 +61,12 @@ class Statement {
   const void* ColumnBlob(int column) const;
 
  private:
+  void Bound(int index, std::string value);
+
   sqlite3_stmt* stmt_;
+  // With a test's write hook installed: the values bound, as text, for the key it is told.
+  bool watched_ = false;
+  std::vector<std::string> bound_;
 };
 
 class Database {

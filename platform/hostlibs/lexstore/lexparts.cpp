@@ -363,7 +363,7 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   if (!RenderTransfers(records, stored, highest)) return LEX_E_ARGUMENT;
   if (stored.size() >= LEX_MAX_TRANSFER_PARTS) return LEX_E_TOO_LONG;
   // The numbers' table follows the text in the same transaction; should that fail, the
-  // trigger's note of the part keeps the readers exact (transfernumbers.h).
+  // part's note in tnumstale keeps the readers exact (transfernumbers.h).
   int scope = 0;
   if ((rc = db->ChangeBeginUndoneByCaller(scope)) != LEX_OK) return rc;
   {

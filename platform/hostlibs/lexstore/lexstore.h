@@ -127,6 +127,16 @@ enum : int {
 // of the file's schema; "" before any.
 const char* LexSchemaRefusal();
 
+// For tests only; none is installed unless a test does. The engine's connections run no
+// trigger a file holds, so a test counts or refuses the engine's row writes here instead.
+// Phase 0 comes before a write to a table (table, "insert"/"update"/"delete", the row's key as
+// text, "" when the statement names none): a nonzero answer fails that write as a failed
+// write of the file would, and the transaction goes on. Phase 1 comes after a write that
+// changed a row. One hook per process; null removes it.
+typedef int (*LexWriteHook)(void* context, int phase, const char* table, const char* change,
+                            const char* key);
+void LexSetWriteHook(LexWriteHook hook, void* context);
+
 // Why this thread's last LEX_E_PLACE was answered: an English sentence naming the folder,
 // link or companion judged and what is wrong with it; "" before any.
 const char* LexPlaceRefusal();

@@ -472,9 +472,16 @@ int AddTransferNumberTable(sqlite3* db) {
 }
 
 int KeepTransferNumbers(Database& db, int sourcePart, std::string_view storedParts) {
-  // Whatever fails here leaves the part stale (its trigger ran with the text's write), which
-  // the readers take from the text itself: only a lost transaction fails the write.
-  const auto failed = [&db] { return db.WriteTransactionLost() ? db.LastError() : LEX_OK; };
+  // Whatever fails here notes the part stale, which the readers take from the text itself:
+  // only a lost transaction, or a note that fails too, fails the write. (The table's triggers
+  // do not run on the engine's own writes.)
+  const auto failed = [&db, sourcePart] {
+    if (db.WriteTransactionLost()) return db.LastError();
+    auto note = db.Prepare("INSERT OR IGNORE INTO tnumstale(part) VALUES(?)");
+    if (!note) return db.LastError();
+    note->BindInt(1, sourcePart);
+    return note->Step() == SQLITE_DONE ? LEX_OK : db.LastError();
+  };
   {
     auto drop = db.Prepare("DELETE FROM tnum WHERE part = ?");
     if (!drop) return failed();

@@ -95,7 +95,9 @@ class TransferNumberCounts {
 // other hand (a plain SQL shell, an older build of this engine) is noted by triggers on
 // the transfer table: its source part goes into tnumstale, whose rows the readers take
 // from the texts themselves, and which this engine's next store of that text takes out.
-// Triggers are part of the file, so no writer of it passes them by.
+// Triggers are part of the file, so no other writer that runs them passes them by; one that
+// runs none leaves the table lying, which the readers find by confirming its answers against
+// the texts. This engine's own connections run no trigger: they keep the table themselves.
 extern const char* const kTransferNumberSchema;
 
 // Adds the table, its triggers, and the numbers of every stored text to a file from before
@@ -105,8 +107,8 @@ int AddTransferNumberTable(sqlite3* db);
 
 // Keeps the table after this connection stored a source part's transfer text (as stored)
 // or deleted it (empty): inside the write of the text, after it. LEX_OK when the file keeps
-// no table. A failure leaves the part noted in tnumstale by the trigger, which readers take
-// exactly: only a failure that ended the write transaction is returned.
+// no table. A failure notes the part in tnumstale, which readers take exactly: only a
+// failure that ended the write transaction, or one of that note too, is returned.
 int KeepTransferNumbers(Database& db, int sourcePart, std::string_view storedParts);
 
 class HighestTransferNumber {

@@ -1,20 +1,12 @@
-// A stop signal ends a write stuck inside one statement of the engine: another process planted
-// triggers that run without end (a four-way cross join) once the write begins. The write is
-// rolled back, the dictionary holds what it held before, and parlora exits with 128 + the
-// signal.
-//
-// The trigger first writes more rows than SQLite's page cache holds, which spills them into
-// the log beside the file: its growth says that the statement is under way, so the signal is
-// sent then, and no time is waited for.
+// Triggers another process plants while parlora holds the dictionary open for writing, after
+// it judged the file's schema, never hold its writes: they would run without end (a four-way
+// cross join) on any change of the engine's tables, but the engine's connections run no
+// trigger. The Save and the merge go through and the triggers' table stays empty.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "interactive.h"
@@ -74,32 +66,30 @@ std::string Rows(const std::string& path) {
   return rows;
 }
 
-// Waits until the log beside path holds more than bytes; false after a minute.
-bool AwaitLog(const std::string& path, std::uintmax_t bytes) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (std::chrono::steady_clock::now() < end) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path + "-wal", ec);
-    if (!ec && size > bytes) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling the file
+// How many rows the planted triggers wrote.
+std::string JunkRows(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string rows = "cannot read";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM junk", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      rows = std::to_string(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
   }
-  return false;
+  sqlite3_close(db);
+  return rows;
 }
 
-// A Save of an entry and a merge into the dictionary, each told to stop by SIGTERM and by
-// SIGINT once the planted triggers run.
-TEST(StopInStatement, AStopEndsAWriteThatAPlantedTriggerHolds) {
+// A Save of an entry and a merge into the dictionary, each with the triggers planted once it
+// is open.
+TEST(StopInStatement, ATriggerPlantedWhileAWriteIsOpenNeverHoldsIt) {
   const struct {
     const char* name;
     bool merge;  // merges "mine" into the user dictionary; else saves an entry of "mine"
-    int signal;
-    int status;
-  } cases[] = {{"a Save", false, SIGTERM, 143},
-               {"a Save", false, SIGINT, 130},
-               {"a merge", true, SIGTERM, 143},
-               {"a merge", true, SIGINT, 130}};
+  } cases[] = {{"a Save", false}, {"a merge", true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.status));
+    SCOPED_TRACE(c.name);
     const ParloraRunner runner;
     const std::string mine = ImportIntoMine(runner, "Haus@@@house@@@n\nBaum@@@tree@@@n\n");
     ASSERT_FALSE(mine.empty());
@@ -109,22 +99,21 @@ TEST(StopInStatement, AStopEndsAWriteThatAPlantedTriggerHolds) {
                                 : std::vector<std::string>{"--user-dict", mine, "edit", "Haus"});
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.AwaitOutput(c.merge ? "dialog 454> " : kEntryPrompt)) << run.Output();
-    // Planted while parlora holds the file open: whatever it checked as it opened, its next
-    // write runs the triggers.
+    // Planted while parlora holds the file open: whatever it checked as it opened.
     ASSERT_EQ(ExecOnDictionaryFile(written, HangingTriggers()), "");
     const std::string before = Rows(written);
 
     const std::vector<std::string> steps =
-        c.merge ? std::vector<std::string>{"click 1"}
+        // The merge asks about no entry.
+        c.merge ? std::vector<std::string>{"click 1338", "click 1", "ok"}
                 : std::vector<std::string>{"edit 433 6", "type 1449 housing", "click 1", "click 1"};
     for (const std::string& step : steps) ASSERT_TRUE(run.Type(step));
-    // 20 MB of rows through a page cache of about 2 MB.
-    ASSERT_TRUE(AwaitLog(written, 8u << 20)) << run.Output();
-    run.Signal(c.signal);
-    EXPECT_EQ(run.FinishWithinAMinute(), c.status) << run.Output();
-    EXPECT_EQ(run.Output().find("Saved."), std::string::npos) << run.Output();
-    EXPECT_EQ(run.Output().find("Merged 2"), std::string::npos) << run.Output();
-    EXPECT_EQ(Rows(written), before);
+    EXPECT_EQ(run.FinishWithinAMinute(), 0) << run.Output();
+    EXPECT_NE(run.Output().find(c.merge ? "Das Zusammenführen ist beendet." : "Saved."),
+              std::string::npos)
+        << run.Output();
+    EXPECT_EQ(JunkRows(written), "0");
+    EXPECT_NE(Rows(written), before);
   }
 }
 

@@ -1,10 +1,9 @@
-// How often a store writes the rows of a sense, counted by triggers that a second
-// connection puts into the dictionary file: the headword's index and the parts of the
+// How often a store writes the rows of a sense, counted by the engine's write hook: the
+// headword's index and the parts of the
 // sense's key are written once for each store, whatever the store changed, and end as the
 // delete-then-write of the sense leaves them.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 
 #include "lexicon/entries/lemma.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
+#include "tests/support/engine_writes.h"
 
 namespace entrytest {
 namespace {
@@ -20,46 +20,24 @@ namespace {
 // Counts the inserts, updates and deletes of the rows of the index and of the source parts.
 class WriteCounter {
  public:
-  explicit WriteCounter(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    Exec(
-        "CREATE TABLE written(what TEXT);"
-        "CREATE TRIGGER lemma_in AFTER INSERT ON lemma BEGIN"
-        "  INSERT INTO written VALUES('index written'); END;"
-        // A stored headword's row is rewritten in place.
-        "CREATE TRIGGER lemma_up AFTER UPDATE ON lemma BEGIN"
-        "  INSERT INTO written VALUES('index written'); END;"
-        "CREATE TRIGGER lemma_out AFTER DELETE ON lemma BEGIN"
-        "  INSERT INTO written VALUES('index deleted'); END;"
-        "CREATE TRIGGER source_in AFTER INSERT ON source BEGIN"
-        "  INSERT INTO written VALUES('parts written'); END;"
-        "CREATE TRIGGER source_out AFTER DELETE ON source BEGIN"
-        "  INSERT INTO written VALUES('parts deleted'); END;");
-  }
-  ~WriteCounter() { sqlite3_close(db_); }
-  WriteCounter(const WriteCounter&) = delete;
-  WriteCounter& operator=(const WriteCounter&) = delete;
+  explicit WriteCounter(const std::string&) {}
 
-  void Reset() { Exec("DELETE FROM written"); }
-  std::map<std::string, int> Counts() {
+  void Reset() { writes_.Reset(); }
+  std::map<std::string, int> Counts() const {
     std::map<std::string, int> counts;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT what, count(*) FROM written GROUP BY what", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      counts[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int(st, 1);
-    sqlite3_finalize(st);
+    const auto add = [&](const char* what, int n) {
+      if (n > 0) counts[what] += n;
+    };
+    // A stored headword's row is rewritten in place.
+    add("index written", writes_.Count("lemma", "insert") + writes_.Count("lemma", "update"));
+    add("index deleted", writes_.Count("lemma", "delete"));
+    add("parts written", writes_.Count("source", "insert"));
+    add("parts deleted", writes_.Count("source", "delete"));
     return counts;
   }
 
  private:
-  void Exec(const char* sql) {
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK)
-        << (error != nullptr ? error : "");
-    sqlite3_free(error);
-  }
-
-  sqlite3* db_ = nullptr;
+  testsupport::EngineWrites writes_;
 };
 
 using Counts = std::map<std::string, int>;

@@ -91,10 +91,12 @@ TEST_F(Schema, AFileWithASchemaTheEngineDidNotMakeIsReadNotWritten) {
   }
 }
 
-// A trigger planted while the engine holds the file open for writing: each store whose row
-// it keeps out fails, and nothing of the store is left.
-TEST_F(Schema, AStoreWhoseRowTheFileKeptOutFailsAndLeavesNothing) {
+// A trigger planted while the engine holds the file open for writing (after its schema was
+// judged) runs on none of its writes: each store goes through and its row is in the file,
+// whether the trigger would keep the row out or wipe every description.
+TEST_F(Schema, ATriggerPlantedWhileTheFileIsOpenRunsOnNoneOfTheEnginesWrites) {
   const std::string path = Path("user.lxd");
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 300, "building"), 0);
   const struct Store {
     const char* table;
     std::function<int()> store;
@@ -115,40 +117,45 @@ TEST_F(Schema, AStoreWhoseRowTheFileKeptOutFailsAndLeavesNothing) {
        },
        "SELECT count(*) FROM source"},
       {"tdesc", [&] { return DictUpdateTransferDescription(h_, 0, 301, "tree"); },
-       "SELECT count(*) FROM tdesc"},
+       "SELECT count(*) FROM tdesc WHERE num = 301"},
       {"lemma", [&] { return PutHeadword(0, "Baum"); }, "SELECT count(*) FROM lemma"},
+  };
+  const auto count = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    // A stand-in for the engine's collation, which the headwords' table names.
+    sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                               const int c =
+                                   std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+                               return c != 0 ? c : n1 - n2;
+                             });
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const int n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
   };
   for (const Store& s : stores) {
     SCOPED_TRACE(s.table);
     for (const bool inTransaction : {false, true}) {
       Plant(path, std::string("CREATE TRIGGER keepout BEFORE INSERT ON ") + s.table +
-                      " BEGIN SELECT RAISE(IGNORE); END");
+                      " BEGIN SELECT RAISE(IGNORE); END;"
+                      "CREATE TRIGGER wipe AFTER INSERT ON " +
+                      s.table + " BEGIN DELETE FROM tdesc; END;");
       if (inTransaction) {
         ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
       }
-      EXPECT_EQ(s.store(), LEX_E_SCHEMA);
+      EXPECT_EQ(s.store(), 0);
       if (inTransaction) {
-        ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+        ASSERT_EQ(DictEndTransaction(h_, 0), 0);
       }
-      Plant(path, "DROP TRIGGER keepout");
-      sqlite3* db = nullptr;
-      ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-      // A stand-in for the engine's collation, which the headwords' table names.
-      sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr,
-                               [](void*, int n1, const void* a, int n2, const void* b) {
-                                 const int c =
-                                     std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
-                                 return c != 0 ? c : n1 - n2;
-                               });
-      sqlite3_stmt* st = nullptr;
-      ASSERT_EQ(sqlite3_prepare_v2(db, s.stored, -1, &st, nullptr), SQLITE_OK);
-      ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-      EXPECT_EQ(sqlite3_column_int(st, 0), 0);
-      sqlite3_finalize(st);
-      sqlite3_close(db);
+      Plant(path, "DROP TRIGGER keepout; DROP TRIGGER wipe");
+      EXPECT_GE(count(s.stored), 1);
+      EXPECT_EQ(count("SELECT count(*) FROM tdesc WHERE num = 300"), 1);
     }
-    // Without the trigger the same store goes through.
-    EXPECT_EQ(s.store(), 0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lexstore_fixture.h"
+#include "tests/support/engine_writes.h"
 
 namespace lexstore_test {
 namespace {
@@ -178,25 +179,15 @@ TEST_F(Spelling, AnAbortedTransactionTakesBackTheSpellingsWithTheHeadwords) {
 // transaction (which goes on and keeps the rest) and outside one.
 TEST_F(Spelling, AHeadwordRowNotWrittenLeavesItsSpellingAsItWas) {
   ASSERT_EQ(PutHeadword(0, "Haus"), 0);
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON lemma"
-                           " WHEN CAST(NEW.headword AS BLOB) IN (x'48617566', x'48617573')"
-                           " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-                           // A stored headword's row is changed in place.
-                           "CREATE TRIGGER refusechange BEFORE UPDATE ON lemma"
-                           " WHEN CAST(NEW.headword AS BLOB) IN (x'48617566', x'48617573')"
-                           " BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  // Each write of these headwords' rows fails, a new row or a stored one changed in place.
+  const testsupport::EngineWrites refused(
+      [](const std::string& table, const std::string&, const std::string& key) {
+        return table == "lemma" && (key == "Hauf" || key == "Haus");
+      });
   struct Case {
     const char* name;
     bool inTransaction;
-    const char* headword;  // refused by the trigger
+    const char* headword;  // refused
   };
   const Case cases[] = {
       {"a new headword in a transaction", true, "Hauf"},

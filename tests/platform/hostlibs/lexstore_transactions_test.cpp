@@ -14,6 +14,7 @@
 
 #include "lexstore_child.h"
 #include "lexstore_fixture.h"
+#include "tests/support/engine_writes.h"
 
 namespace lexstore_test {
 namespace {
@@ -397,21 +398,8 @@ TEST_F(Transactions, TheSystemRecordKeptInsideATransactionEndsWithIt) {
 // The counters a transaction takes go into the file once, with its commit, however many
 // part numbers it took; a transaction aborted writes nothing.
 TEST_F(Transactions, TheSystemRecordIsWrittenOnceAtTheCommit) {
-  sqlite3* counter = nullptr;
-  ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &counter), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(counter,
-                         "CREATE TABLE written(n INTEGER);"
-                         "CREATE TRIGGER sysrec_written AFTER UPDATE ON sysrec BEGIN"
-                         "  INSERT INTO written VALUES(1); END;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  const auto writes = [&] {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(counter, "SELECT count(*) FROM written", -1, &st, nullptr);
-    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-    sqlite3_finalize(st);
-    return n;
-  };
+  testsupport::EngineWrites counter;
+  const auto writes = [&] { return counter.Count("sysrec", "update"); };
   std::array<int, LEX_SYSTEM_INTS> rec{};
   const auto takeNumbers = [&] {
     ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
@@ -430,7 +418,6 @@ TEST_F(Transactions, TheSystemRecordIsWrittenOnceAtTheCommit) {
   std::array<int, LEX_SYSTEM_INTS> stored{};
   ASSERT_EQ(DictGetSystemStructEx(h_, 0, stored.data()), 0);
   EXPECT_EQ(stored, rec);
-  sqlite3_close(counter);
 }
 
 // Runs in a child process (started by the test below): opens the folder's user

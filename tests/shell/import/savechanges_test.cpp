@@ -1,10 +1,8 @@
 // An import line changes one sense of its entry: only that sense's rows are written, and
 // the entry reads back as a store of the whole entry would leave it, its senses in the
-// same order. Writes are counted by triggers that a second connection puts into the
-// dictionary file.
+// same order. Writes are counted by the engine's write hook.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <set>
 #include <string>
@@ -18,6 +16,7 @@
 #include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partrecords.h"
 #include "tests/shell/import/importfixture.h"
+#include "tests/support/engine_writes.h"
 
 namespace importtest {
 namespace {
@@ -26,47 +25,18 @@ namespace {
 // key, the headword indexes and the target-lemma indexes.
 class RowWrites {
  public:
-  explicit RowWrites(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    std::string sql = "CREATE TABLE IF NOT EXISTS written(tab TEXT, row TEXT);";
-    const char* const tables[][2] = {
-        {"transfer", "num"}, {"source", "key"}, {"lemma", "headword"}, {"target", "lemma"}};
-    for (const auto& [table, column] : tables) {
-      for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-        const std::string row = std::string(event) == "DELETE" ? "OLD." : "NEW.";
-        sql += std::string("CREATE TRIGGER IF NOT EXISTS ") + table + "_" + event + " AFTER " +
-               event + " ON " + table + " BEGIN INSERT INTO written VALUES('" + table + "', CAST(" +
-               row + column + " AS TEXT)); END;";
-      }
-    }
-    Exec(sql.c_str());
-    Exec("DELETE FROM written");
-  }
-  ~RowWrites() { sqlite3_close(db_); }
-  RowWrites(const RowWrites&) = delete;
-  RowWrites& operator=(const RowWrites&) = delete;
+  explicit RowWrites(const std::string&) {}
 
   // The distinct rows of the table written since the counter was made.
-  std::set<std::string> Rows(const char* table) {
+  std::set<std::string> Rows(const char* table) const {
     std::set<std::string> rows;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT row FROM written WHERE tab = ?", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      rows.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
+    for (const auto& [row, times] : writes_.written())
+      if (std::get<0>(row) == table) rows.insert(std::get<2>(row));
     return rows;
   }
 
  private:
-  void Exec(const char* sql) {
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK)
-        << (error != nullptr ? error : "");
-    sqlite3_free(error);
-  }
-
-  sqlite3* db_ = nullptr;
+  testsupport::EngineWrites writes_;
 };
 
 // The senses of a headword as a fresh load shows them, in order: part of speech, source
