@@ -416,12 +416,16 @@ TEST(ParloraConfirmedEdits, AFrameTypedIntoAnExistingTranslationIsStoredAsInANew
     const char* field;  // the translation's text field in the entry dialog
     const char* added;  // the number a translation added to the first sense takes
     const char* typed;
+    const char* kept;  // a word of the typed text the verb keeps, or nullptr
   };
   const Case cases[] = {
-      {"de-en", nullptr, "geben", "7", "1.2.", "hand s.th. to s.o."},
-      {"de-en", nullptr, "geben", "7", "1.2.", "give s.o. s.th."},
-      {"fr-en", "partir@@@leave@@@v", "partir", "6", "1.2.", "leave s.o. behind"},
-      {"de-es", "geben@@@dar@@@v", "geben", "7", "1.2.", "dar algo a alguien"},
+      {"de-en", nullptr, "geben", "7", "1.2.", "hand s.th. to s.o.", "hand"},
+      {"de-en", nullptr, "geben", "7", "1.2.", "give s.o. s.th.", "give"},
+      {"fr-en", "partir@@@leave@@@v", "partir", "6", "1.2.", "leave s.o. behind", "behind"},
+      {"de-es", "geben@@@dar@@@v", "geben", "7", "1.2.", "dar algo a alguien", "dar"},
+      // A French word after the placeholder is the verb's own, as "behind" is above.
+      {"en-fr", "leave@@@partir@@@v", "leave", "6", "1.2.", "laisser qqn derri\xC3\xA8re",
+       "derri\xC3\xA8re"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pair) + " " + c.typed);
@@ -471,6 +475,10 @@ TEST(ParloraConfirmedEdits, AFrameTypedIntoAnExistingTranslationIsStoredAsInANew
         EXPECT_EQ(confirmed.find(keyword), std::string::npos) << confirmed;
         EXPECT_EQ(looked[added].find(keyword), std::string::npos) << looked[added];
         EXPECT_EQ(xml.find(keyword), std::string::npos) << xml;
+      }
+      if (c.kept != nullptr) {
+        EXPECT_NE(confirmed.find(c.kept), std::string::npos) << confirmed;
+        EXPECT_NE(looked[added].find(c.kept), std::string::npos) << looked[added];
       }
     }
     EXPECT_EQ(shown[0], shown[1]);
