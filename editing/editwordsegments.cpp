@@ -262,7 +262,11 @@ int CEditWord::ConvertPlaceholders(int isTarget) {
         preposition->GetSegmentPreposition(segments::At(list, last), last, m_HeadIndex,
                                            prepositionText, caseName) == 0)
       break;
+    // A word is dropped only when it became a complement: a language without complements
+    // for trailing prepositions (French) keeps it as typed, as a word of the verb.
+    const int slotsBefore = m_pWord->GetSlotCount();
     AddPlaceholderComplement(caseName, prepositionText, isTarget);
+    if (m_pWord->GetSlotCount() == slotsBefore) break;
     remove(last);
     converted = 1;
   }

@@ -13,6 +13,7 @@
 #include "platform/classlib/controls.h"
 #include "platform/classlib/cwnd.h"
 #include "wordclasses/family/closedclass_german.h"
+#include "wordclasses/german/prepositionlabel.h"
 #include "wordclasses/german/words/germannoun.h"
 
 namespace {
@@ -99,7 +100,7 @@ void SelectPreposition(CComboBox& list, const CString& preposition, const CStrin
   CString display;
   grammar.GetCaseName(preposition, caseKeyword, uiOffset, display);
   int index = list.FindStringExact(-1, display);
-  if (index < 0) index = list.FindStringExact(-1, preposition);
+  if (index < 0) index = list.FindStringExact(-1, germanprep::LabelOfKey(preposition, caseKeyword));
   if (index >= 0) list.SetCurSel(index);
 }
 
@@ -108,8 +109,10 @@ bool ReadPreposition(const CComboBox& list, CString& preposition, CString& caseK
   if (selected < 0) return false;
   CString text;
   list.GetLBText(selected, text);
+  // A postposition's label ("jdm./etw. gegenüber") names its table key; the others are the
+  // preposition, with the case in brackets where it has several.
   const int bracket = text.Find(" (");
-  preposition = bracket >= 0 ? text.Left(bracket) : text;
+  preposition = germanprep::KeyOfLabel(bracket >= 0 ? text.Left(bracket) : text);
   CaseCodeToName(static_cast<int>(list.GetItemData(selected)), caseKeyword);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/classlib/winmsg.h"
 #include "wordclasses/family/closedclass_german.h"
 #include "wordclasses/german/germangrammar.h"
+#include "wordclasses/german/prepositionlabel.h"
 
 void CGermanGrammar::FillPrepositionCombo(CWnd* comboBox, int uiOffset) {
   if (!comboBox) return;
@@ -22,7 +23,7 @@ void CGermanGrammar::FillPrepositionCombo(CWnd* comboBox, int uiOffset) {
     const bool shared = (i > 0 && entries[i - 1].first == prep) ||
                         (i + 1 < entries.size() && entries[i + 1].first == prep);
     const int code = CaseNameToCode(keyword);
-    CString text = prep;
+    CString text = germanprep::LabelOfKey(prep, keyword);
     if (shared) {
       if (code == -1) continue;
       GetCaseName(prep, keyword, uiOffset, text);

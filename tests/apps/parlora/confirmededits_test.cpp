@@ -27,7 +27,7 @@ TEST(ParloraConfirmedEdits, AnAddedComplementShowsItsTranslationsPrepositionBefo
   const ParloraRunner parlora;
   // "helfen" + "bei (Dativ)" in the complement dialog (458), then saved.
   const RunResult run = parlora.Run({"edit", "helfen", "--extended"},
-                                    "yes\nedit 433 4\ncheck 1389 on\nselect 1386 10\nclick 1\n"
+                                    "yes\nedit 433 4\ncheck 1389 on\nselect 1386 9\nclick 1\n"
                                     "show\nclick 1\nyes\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::size_t shown = run.out.find("dialog 458> back in dialog 433");
@@ -416,12 +416,16 @@ TEST(ParloraConfirmedEdits, AFrameTypedIntoAnExistingTranslationIsStoredAsInANew
     const char* field;  // the translation's text field in the entry dialog
     const char* added;  // the number a translation added to the first sense takes
     const char* typed;
+    const char* kept;  // a word of the typed text the verb keeps, or nullptr
   };
   const Case cases[] = {
-      {"de-en", nullptr, "geben", "7", "1.2.", "hand s.th. to s.o."},
-      {"de-en", nullptr, "geben", "7", "1.2.", "give s.o. s.th."},
-      {"fr-en", "partir@@@leave@@@v", "partir", "6", "1.2.", "leave s.o. behind"},
-      {"de-es", "geben@@@dar@@@v", "geben", "7", "1.2.", "dar algo a alguien"},
+      {"de-en", nullptr, "geben", "7", "1.2.", "hand s.th. to s.o.", "hand"},
+      {"de-en", nullptr, "geben", "7", "1.2.", "give s.o. s.th.", "give"},
+      {"fr-en", "partir@@@leave@@@v", "partir", "6", "1.2.", "leave s.o. behind", "behind"},
+      {"de-es", "geben@@@dar@@@v", "geben", "7", "1.2.", "dar algo a alguien", "dar"},
+      // A French word after the placeholder is the verb's own, as "behind" is above.
+      {"en-fr", "leave@@@partir@@@v", "leave", "6", "1.2.", "laisser qqn derri\xC3\xA8re",
+       "derri\xC3\xA8re"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pair) + " " + c.typed);
@@ -472,6 +476,10 @@ TEST(ParloraConfirmedEdits, AFrameTypedIntoAnExistingTranslationIsStoredAsInANew
         EXPECT_EQ(looked[added].find(keyword), std::string::npos) << looked[added];
         EXPECT_EQ(xml.find(keyword), std::string::npos) << xml;
       }
+      if (c.kept != nullptr) {
+        EXPECT_NE(confirmed.find(c.kept), std::string::npos) << confirmed;
+        EXPECT_NE(looked[added].find(c.kept), std::string::npos) << looked[added];
+      }
     }
     EXPECT_EQ(shown[0], shown[1]);
   }
@@ -504,6 +512,71 @@ TEST(ParloraConfirmedEdits, TheTextPrintedAfterTheSaveIsTheReopenedDialogs) {
     const std::string printed = saved.out.substr(from, saved.out.find("Fields:\n", from) - from);
     const RunResult reopened = parlora.Run({"edit", headword}, "escape\n");
     EXPECT_EQ(printed, dialogText(reopened.out)) << reopened.out;
+  }
+}
+
+}  // namespace confirmededits
+
+namespace confirmededits {
+
+// The items of a combo box in the player's "show" listing, in their order.
+std::vector<std::string> ComboItems(const std::string& out, const std::string& id) {
+  std::vector<std::string> items;
+  const std::size_t at = out.find("  " + id + " combo ");
+  if (at == std::string::npos) return items;
+  const std::string line = out.substr(at, out.find('\n', at) - at);
+  const std::string list = line.substr(line.find("items=["));
+  static const std::regex item(R"re("([^"]*)":\d+)re");
+  for (std::sregex_iterator i(list.begin(), list.end(), item), end; i != end; ++i)
+    items.push_back((*i)[1]);
+  return items;
+}
+
+// The German preposition boxes show prepositions, never a table key: a postposition filed as
+// "[0|'gegenüber']" reads "jdm./etw. gegenüber", and choosing it stores that key as before.
+TEST(ParloraConfirmedEdits, PrepositionBoxesShowThePrepositionAndStoreItsKey) {
+  const std::string postposition =
+      "jdm./etw. gegen\xC3\xBC"
+      "ber";
+  const struct {
+    const char* headword;
+    const char* open;   // the entry dialog's field that opens the complement dialog
+    const char* tick;   // the prepositional row's tick box
+    const char* combo;  // its preposition box
+    const char* again;  // the same field in the saved entry, which may stand after another
+  } cases[] = {
+      {"helfen", "4", "1389", "1386", "4"},
+      {"Haus", "4", "1378", "1379", "21"},
+      {"klein", "3", "1378", "1379", "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.headword);
+    const ParloraRunner parlora;
+    const std::string open = std::string("yes\nedit 433 ") + c.open + "\n";
+    const RunResult shown =
+        parlora.Run({"edit", c.headword, "--extended"}, open + "show\nescape\nescape\nescape\n");
+    const std::vector<std::string> items = ComboItems(shown.out, c.combo);
+    ASSERT_GT(items.size(), 10u) << shown.out;
+    int index = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].find('['), std::string::npos) << items[i];
+      if (items[i] == postposition) index = static_cast<int>(i);
+    }
+    ASSERT_GE(index, 0) << shown.out;
+    const RunResult saved = parlora.Run({"edit", c.headword, "--extended"},
+                                        open + "check " + c.tick + " on\nselect " + c.combo + " " +
+                                            std::to_string(index) + "\nclick 1\nclick 1\nyes\n");
+    ASSERT_NE(saved.out.find("Saved."), std::string::npos) << saved.out;
+    // Only the list key puts the object in front: the plain "gegenüber" reads the other way.
+    const std::string look = parlora.Run({"look", c.headword}).out;
+    EXPECT_NE(look.find("(" + postposition + ")"), std::string::npos) << look;
+    // Reopened, the box shows the chosen postposition again.
+    const RunResult reopened =
+        parlora.Run({"edit", c.headword, "--extended"},
+                    std::string("edit 433 ") + c.again + "\nshow\nescape\nescape\nescape\n");
+    EXPECT_NE(reopened.out.find("  " + std::string(c.combo) + " combo \"" + postposition + "\""),
+              std::string::npos)
+        << reopened.out;
   }
 }
 

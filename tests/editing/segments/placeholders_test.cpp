@@ -67,6 +67,19 @@ TEST_F(Placeholders, BecomeComplementsWithTheirPreposition) {
   }
 }
 
+// A word class that makes no complement of a trailing preposition keeps it as a word.
+TEST_F(Placeholders, ATrailingPrepositionThatBecomesNoComplementStays) {
+  auto word = segtest::MakeWord(1, kFrench, W("laisser qqn derri\xC3\xA8re").c_str());
+  segtest::TestEditWord edit(word.get());
+  edit.makesComplements = false;
+  edit.Segment(0, 0);
+  const std::string before = U(edit.Segments().c_str());
+  EXPECT_EQ(edit.ConvertPlaceholders(0), 0);
+  EXPECT_EQ(U(edit.Segments().c_str()), before);
+  EXPECT_NE(before.find("derri"), std::string::npos) << before;
+  EXPECT_EQ(word->GetSlotCount(), 0);
+}
+
 TEST_F(Placeholders, ASingleSegmentLeftIsDropped) {
   auto word = segtest::MakeWord(1, kGerman);
   segtest::TestEditWord edit(word.get());

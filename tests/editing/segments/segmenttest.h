@@ -93,7 +93,10 @@ class TestEditWord : public CEditWord {
   }
   CString& MakeLemmaText(CString text, int, CString& out) override { return out = text; }
   void AddPlaceholderComplement(CString caseKeyword, CString preposition, int isTarget) override {
+    if (!makesComplements) return;
     complements.push_back({caseKeyword.str(), preposition.str(), isTarget});
+    // As a word class does: a complement is a slot of the word.
+    if (m_pWord != nullptr) m_pWord->AddSlot(16, 0, "", "", preposition, caseKeyword, -1);
   }
   CString& AddReflexiveBefore(CString& lemma) override {
     if (decorate) lemma = "sich " + lemma;
@@ -119,6 +122,7 @@ class TestEditWord : public CEditWord {
   std::vector<Piece> pieces;
   std::vector<Complement> complements;
   bool decorate = false;
+  bool makesComplements = true;  // false: as a class that makes none of a placeholder
   bool wholeText = false;
 };
 
