@@ -29,8 +29,8 @@
 #include "platform/files/wholefile.h"
 #include "platform/win/console.h"
 #include "tests/support/held_lock.h"
-#include "tests/support/other_user.h"
 #include "tests/support/injected_kill.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -234,9 +234,12 @@ TEST(WholeFileAppendLock, AStopSignalEndsTheWaitWithNothingWritten) {
         delete pid;
       });
       const auto deadline = std::chrono::steady_clock::now() + 1min;
-      while (!testsupport::WaitingForLock(child) && std::chrono::steady_clock::now() < deadline)
+      // One look at the child says it waits; a second could find it between two tries.
+      bool waiting = false;
+      while (!(waiting = testsupport::WaitingForLock(child)) &&
+             std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
-      ASSERT_TRUE(testsupport::WaitingForLock(child)) << "the append never waited for the lock";
+      ASSERT_TRUE(waiting) << "the append never waited for the lock";
       ASSERT_EQ(::kill(child, signal), 0);
       int status = -1;
       for (const auto end = std::chrono::steady_clock::now() + 1min;
