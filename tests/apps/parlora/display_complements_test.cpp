@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::CellOf;
 using testsupport::ReversedTexts;
 using testsupport::TmuxSession;
 
@@ -113,6 +114,27 @@ TEST_F(ParloraComplementsDisplay, TabGoesFromTheAccusativeRowToTheDativeBoxTicke
   EXPECT_TRUE(FocusShows(*tmux, "Akkusativobjekt"));
   // The example follows: the verb with a dative object and no accusative.
   ASSERT_TRUE(tmux->WaitFor("(jdm./etw.) anrufen", &screen)) << screen;
+}
+
+// On a terminal too low for the dialog the view follows the focus: a combo box is one row
+// there, so the view stays while the focus goes from a row's tick box to its box.
+TEST_F(ParloraComplementsDisplay, TheViewStaysWhenTheFocusGoesIntoARowsBox) {
+  const auto tmux = Start("edit anrufen", 120, 45);
+  ASSERT_TRUE(OpenComplements(*tmux));
+  tmux->Resize(80, 24);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitForAll({"[x] Akkusativobjekt", "\xCB\x85\xCB\x85\xCB\x85"}, &screen))
+      << screen;
+  tmux->SendKeys({"Tab"});
+  ASSERT_TRUE(FocusShows(*tmux, "Akkusativobjekt"));
+  const int row = CellOf(tmux->Screen(), "[x] Akkusativobjekt").second;
+  tmux->SendKeys({"Tab"});
+  ASSERT_TRUE(FocusShows(*tmux, "jemanden/etwas"));
+  screen = tmux->Screen();
+  EXPECT_EQ(CellOf(screen, "[x] Akkusativobjekt").second, row) << screen;
+  // The next row's box, further down, is brought into view.
+  tmux->SendKeys({"Tab"});
+  EXPECT_TRUE(FocusShows(*tmux, "Dativobjekt"));
 }
 
 }  // namespace
