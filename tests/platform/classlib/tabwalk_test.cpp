@@ -1,7 +1,8 @@
 // Tab and Shift-Tab through a dialog whose controls are enabled and disabled as a person
 // works it: rows of a tick box and its combo box (the combo enabled only while its box is
 // ticked), a group of radio buttons and the buttons. The focus goes to the next (previous)
-// enabled tab stop in template order, round the ends, whatever else is disabled.
+// enabled tab stop in template order, round the ends, whatever else is disabled. And an
+// access key two controls share: each press goes on to the next of them.
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,25 @@ const DlgItemTemplate kRowItems[] = {
      14},
     {IDCANCEL, "Button", "&Cancel", WS_VISIBLE | WS_TABSTOP, 0, 60, 80, 40, 14},
 };
+
+// Two labels marked "n", each before its edit; two buttons marked "a"; "&Keep" alone.
+constexpr int kNameEdit = 320, kNoteEdit = 321, kApply = 322, kAdd = 323, kKeep = 324;
+constexpr UINT kKeysDialog = 330;
+const DlgItemTemplate kKeyItems[] = {
+    {-1, "Static", "&Name", WS_VISIBLE, 0, 10, 10, 40, 8},
+    {kNameEdit, "Edit", "", WS_VISIBLE | WS_TABSTOP, 0, 50, 10, 60, 12},
+    {-1, "Static", "&Note", WS_VISIBLE, 0, 10, 26, 40, 8},
+    {kNoteEdit, "Edit", "", WS_VISIBLE | WS_TABSTOP, 0, 50, 26, 60, 12},
+    {kApply, "Button", "&Apply", WS_VISIBLE | WS_TABSTOP, 0, 10, 44, 40, 14},
+    {kAdd, "Button", "&Add", WS_VISIBLE | WS_TABSTOP, 0, 60, 44, 40, 14},
+    {kKeep, "Button", "&Keep", WS_VISIBLE | WS_TABSTOP, 0, 110, 44, 40, 14},
+    {IDCANCEL, "Button", "Cancel", WS_VISIBLE | WS_TABSTOP, 0, 110, 64, 40, 14},
+};
 const DlgTemplate kTabDialogs[] = {
-    {kRowsDialog, "Rows", WS_POPUP | WS_CAPTION, 0, 0, 160, 100, kRowItems, std::size(kRowItems)}};
-const ResourceModule kTabModule = {"tabwalk", nullptr, 0, kTabDialogs, 1, nullptr, 0};
+    {kRowsDialog, "Rows", WS_POPUP | WS_CAPTION, 0, 0, 160, 100, kRowItems, std::size(kRowItems)},
+    {kKeysDialog, "Keys", WS_POPUP | WS_CAPTION, 0, 0, 160, 90, kKeyItems, std::size(kKeyItems)}};
+const ResourceModule kTabModule = {"tabwalk", nullptr, 0, kTabDialogs, std::size(kTabDialogs),
+                                   nullptr,   0};
 
 // Each combo follows its tick box, as the complement rows of the word dialogs do; the first
 // row starts ticked, the second radio button checked.
@@ -170,6 +187,57 @@ TEST_F(TabWalk, GoesToTheNextEnabledStopInTemplateOrder) {
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   }
+}
+
+// Counts the clicks of its buttons.
+class KeysDlg : public CDialog {
+ public:
+  KeysDlg() : CDialog(kKeysDialog) {}
+  std::vector<int> clicked;
+
+ protected:
+  BOOL PreTranslateMessage(MSG* msg) override { return ::IsDialogMessage(m_hWnd, msg); }
+  void OnButton(UINT id) { clicked.push_back(static_cast<int>(id)); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(KeysDlg, CDialog)
+  ON_CONTROL_RANGE(BN_CLICKED, kApply, kKeep, &KeysDlg::OnButton)
+END_MESSAGE_MAP()
+
+// Alt and a letter, as the dialog loop hands it over; the id of the focus afterwards.
+int Alt(DialogPlayer& p, char letter) {
+  MSG msg{::GetFocus() ? ::GetFocus() : p.Hwnd(), WM_SYSCHAR, static_cast<WPARAM>(letter),
+          0x20000001, 0};
+  ::IsDialogMessage(p.Hwnd(), &msg);
+  PumpMessages();
+  return p.FocusId();
+}
+
+TEST_F(TabWalk, AnAccessKeyTwoControlsShareGoesOnToTheNextOfThem) {
+  KeysDlg dlg;
+  ui.ExpectDialog(kKeysDialog, [&](DialogPlayer& p) {
+    // Two labels: each press gives the focus to the edit after the next label, round (the
+    // focus starts in the first edit).
+    ASSERT_EQ(p.FocusId(), kNameEdit);
+    EXPECT_EQ(Alt(p, 'n'), kNoteEdit);
+    EXPECT_EQ(Alt(p, 'N'), kNameEdit);
+    EXPECT_EQ(Alt(p, 'n'), kNoteEdit);
+    // Two buttons: the focus goes from one to the other, and neither is pressed.
+    EXPECT_EQ(Alt(p, 'a'), kApply);
+    EXPECT_EQ(Alt(p, 'a'), kAdd);
+    EXPECT_EQ(Alt(p, 'a'), kApply);
+    EXPECT_TRUE(dlg.clicked.empty());
+    // A disabled one is passed over.
+    ::EnableWindow(::GetDlgItem(p.Hwnd(), kAdd), FALSE);
+    EXPECT_EQ(Alt(p, 'a'), kApply);
+    ::EnableWindow(::GetDlgItem(p.Hwnd(), kAdd), TRUE);
+    // A key of one button alone presses it.
+    EXPECT_EQ(Alt(p, 'k'), kKeep);
+    EXPECT_EQ(dlg.clicked, std::vector<int>{kKeep});
+    p.PressEscape();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 }  // namespace tabwalktest
