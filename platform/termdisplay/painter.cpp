@@ -29,6 +29,7 @@ CellRect Intersect(const CellRect& a, const CellRect& b) {
   return CellRect{col, row, std::max(0, right - col), std::max(0, bottom - row)};
 }
 
+// The cells of a control in its parent's client area.
 CellRect CellsOfControl(const WindowState& c) {
   if (c.kind == Kind::ComboBox && (c.style & 0x3) != CBS_SIMPLE) {
     const RECT closed{c.rect.left, c.rect.top, c.rect.right, c.rect.top + kClosedComboPx};
