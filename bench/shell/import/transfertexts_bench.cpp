@@ -58,6 +58,21 @@ struct CountedFile {
 };
 
 sqlite3_vfs* g_below = nullptr;
+
+// With WF_WAL_PAGES naming a file, each -wal frame's page number is written there, a line a
+// frame, with a "commit" line after each transaction's last: which b-trees a commit writes
+// is then read from the dictionary kept beside (WF_WAL_PAGES.db) with the dbstat table.
+std::FILE* g_frames = nullptr;
+
+void LogFrame(const void* header) {
+  const auto* b = static_cast<const unsigned char*>(header);
+  const auto word = [b](int at) {
+    return (static_cast<unsigned>(b[at]) << 24) | (static_cast<unsigned>(b[at + 1]) << 16) |
+           (static_cast<unsigned>(b[at + 2]) << 8) | b[at + 3];
+  };
+  std::fprintf(g_frames, "%u %u\n", word(0), word(4));
+  if (word(4) != 0) std::fprintf(g_frames, "commit\n");
+}
 sqlite3_io_methods g_methods{};
 
 sqlite3_file* Below(sqlite3_file* f) { return reinterpret_cast<CountedFile*>(f)->below; }
@@ -87,6 +102,10 @@ int CountedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
       auto* c = reinterpret_cast<CountedFile*>(f);
       std::atomic<double>& sum = c->wal ? g_walBytes : g_mainBytes;
       sum = sum + amount;
+      // A frame's header comes alone or joined to its page.
+      const int page = amount - 24;
+      if (c->wal && g_frames != nullptr && (page == 0 || (page >= 512 && (page & (page - 1)) == 0)))
+        LogFrame(data);
       return c->below->pMethods->xWrite(c->below, data, amount, offset);
     };
 #define WF_PASS(member, ...)                           \
@@ -228,6 +247,8 @@ void BM_Import(benchmark::State& state, const std::string& first, const std::str
 
 int main(int argc, char** argv) {
   InstallCountingLayer();
+  const char* framesPath = std::getenv("WF_WAL_PAGES");
+  if (framesPath != nullptr) g_frames = std::fopen(framesPath, "w");
   const int n = Lines();
   const std::string first = WriteList(GeneratedLines(n, 20261217), "first.txt");
   const std::string second = WriteList(GeneratedLines(n, 20261218), "second.txt");
@@ -256,6 +277,11 @@ int main(int argc, char** argv) {
         reporter.Counter(name, "file KiB written/line"));
   }
   benchmark::Shutdown();
+  if (g_frames != nullptr) {
+    std::fclose(g_frames);
+    std::filesystem::copy_file(kFolder / "bench.de", std::string(framesPath) + ".db",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   std::filesystem::remove_all(kFolder);
   return 0;
 }
