@@ -330,12 +330,29 @@ bool StoredNumbers(Database& db, int part, std::vector<std::pair<int, int>>& cou
   return true;
 }
 
-// Whether the table holds the rows of counted for part, each with its count, asked in one
-// statement however many they are; rc set on a failure. Rows of the part for other numbers
-// are not looked for: the table has no index by part.
+// Whether the table holds the rows of counted for part, each with its count; rc set on a
+// failure. Rows of the part for other numbers are not looked for: the table has no index by
+// part. One statement looks up each number (a store's few numbers cost least so);
+// inOneStatement asks for all of them as one list instead.
 bool TableHoldsRows(Database& db, int part, const std::vector<std::pair<int, int>>& counted,
-                    int& rc) {
+                    bool inOneStatement, int& rc) {
   if (counted.empty()) return true;
+  const auto failed = [&db, &rc] {
+    rc = db.LastError();
+    return false;
+  };
+  if (!inOneStatement) {
+    for (const auto& [number, times] : counted) {
+      auto st = db.Prepare("SELECT times FROM tnum WHERE num = ? AND part = ?");
+      if (!st) return failed();
+      st->BindInt(1, number);
+      st->BindInt(2, part);
+      const int step = st->Step();
+      if (step != SQLITE_ROW && step != SQLITE_DONE) return failed();
+      if (step == SQLITE_DONE || st->ColumnInt(0) != times) return false;
+    }
+    return true;
+  }
   std::string list = "[";
   for (const auto& [number, times] : counted) {
     if (list.size() > 1) list += ',';
@@ -345,20 +362,14 @@ bool TableHoldsRows(Database& db, int part, const std::vector<std::pair<int, int
   auto st = db.Prepare(
       "SELECT t.num, t.times FROM json_each(?) AS j JOIN tnum AS t"
       " ON t.num = j.value AND t.part = ?");
-  if (!st) {
-    rc = db.LastError();
-    return false;
-  }
+  if (!st) return failed();
   st->BindTextInPlace(1, list);
   st->BindInt(2, part);
   std::vector<std::pair<int, int>> found;
   int step = SQLITE_OK;
   while ((step = st->Step()) == SQLITE_ROW)
     found.emplace_back(static_cast<int>(st->ColumnInt(0)), static_cast<int>(st->ColumnInt(1)));
-  if (step != SQLITE_DONE) {
-    rc = db.LastError();
-    return false;
-  }
+  if (step != SQLITE_DONE) return failed();
   std::sort(found.begin(), found.end());
   return found == counted;
 }
@@ -368,7 +379,7 @@ bool TableHoldsRows(Database& db, int part, const std::vector<std::pair<int, int
 // number, who reads the part's text.
 bool TableAgreesWithText(Database& db, int part, int& rc) {
   std::vector<std::pair<int, int>> carried;
-  return StoredNumbers(db, part, carried, rc) && TableHoldsRows(db, part, carried, rc);
+  return StoredNumbers(db, part, carried, rc) && TableHoldsRows(db, part, carried, true, rc);
 }
 
 // The answer of the kept table, confirmed against the texts it relies on: the table's rows for
@@ -540,7 +551,7 @@ int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
   const std::vector<std::pair<int, int>> was = CountedNumbers(before);
   const std::vector<std::pair<int, int>> now = CountedNumbers(storedParts);
   int rc = LEX_OK;
-  if (!wholeTable && !TableHoldsRows(db, sourcePart, was, rc)) {
+  if (!wholeTable && !TableHoldsRows(db, sourcePart, was, false, rc)) {
     if (rc != LEX_OK) return failed();
     wholeTable = true;
   }
