@@ -99,6 +99,9 @@ class TransferNumberCounts {
 // Triggers are part of the file, so no other writer that runs them passes them by; one that
 // runs none leaves the table lying, which the readers find by confirming its answers against
 // the texts. This engine's own connections run no trigger: they keep the table themselves.
+// The table is ordered by number only: a store finds the part's rows by the numbers of the
+// text it replaces, and writes only those that changed, so that it costs a store about one
+// page of the log (the last of the table, where a new number goes), not one per index.
 extern const char* const kTransferNumberSchema;
 // The index by part a former build kept beside the table: a file it wrote is the engine's
 // own all the same, and its first writable opening drops the index.
