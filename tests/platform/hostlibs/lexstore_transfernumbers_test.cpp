@@ -445,6 +445,28 @@ TEST_F(TransferNumbers, AFileWithTheIndexAFormerBuildKeptIsTheEnginesOwn) {
   EXPECT_EQ(KeptRows(path), CarriedRows(path));
   ExpectAnswersOfEveryText(reader, path);
   LexCloseSession(reader);
+  // Another writer holding the file at the opening: the index stays until the next one, and
+  // the stores keep both exact meanwhile.
+  LexCloseSession(h_);
+  h_ = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, lexstore::kFormerTransferNumberIndex, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(LexCreateSession(&h_), 0);
+    ASSERT_EQ(LexAttachDictionary(h_, 0, path.c_str(), LEX_OPEN_WRITE), 0) << LexSchemaRefusal();
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  EXPECT_TRUE(indexed());
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {306}).c_str()), 0);
+  ASSERT_EQ(DictDeleteTransferParts(h_, 0, 8), 0);
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  EXPECT_EQ(Query(path, "PRAGMA integrity_check(tnum)"),
+            std::vector<std::vector<std::string>>{{"ok"}});
+  ExpectAnswersOfEveryText(h_, path);
 }
 
 // A store finds a part's rows by the numbers of the text it replaces. Where the rows are not
