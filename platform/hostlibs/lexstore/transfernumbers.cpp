@@ -543,7 +543,9 @@ int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
   bool wholeTable = false;
   {
     auto fresh = db.Prepare("DELETE FROM tnumstale WHERE part = ?");
-    if (!fresh) return failed();
+    // A file from before the table that another writer held at the opening has none yet:
+    // its readers read every text, and the next writable opening adds it from them all.
+    if (!fresh) return SchemaStandsWith(db, kTransferNumberSchema) ? failed() : LEX_OK;
     fresh->BindInt(1, sourcePart);
     if (fresh->Step() != SQLITE_DONE) return failed();
     wholeTable = db.Changes() > 0;

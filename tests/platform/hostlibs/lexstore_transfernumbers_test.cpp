@@ -532,6 +532,36 @@ TEST_F(TransferNumbers, AStoreWritesThePartsRowsAfreshWhereTheyAreNotItsTexts) {
   }
 }
 
+// A file from before the table opened for writing while another writer holds it: the table
+// waits for the next opening, and the stores meanwhile go through without it.
+TEST_F(TransferNumbers, AFileFromBeforeTheTableIsWrittenWhenTheTableCouldNotBeAdded) {
+  const std::string path = Path("user.lxd");
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300, 301}).c_str()), 0);
+  LexCloseSession(h_);
+  h_ = 0;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "DROP TRIGGER tnumstored; DROP TRIGGER tnumchanged; DROP TRIGGER "
+                         "tnumdeleted; DROP TABLE tnum; DROP TABLE tnumstale; BEGIN IMMEDIATE",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_FALSE(TableStands(path));
+  EXPECT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(8, {302, 300}).c_str()), 0);
+  EXPECT_EQ(DictDeleteTransferParts(h_, 0, 7), 0);
+  EXPECT_EQ(Shared(h_, {300}), 0);
+  EXPECT_EQ(Shared(h_, {302}), 0);
+  LexCloseSession(h_);
+  h_ = Session(path, LEX_OPEN_WRITE);
+  EXPECT_TRUE(TableStands(path));
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  ExpectAnswersOfEveryText(h_, path);
+}
+
 // Changes one byte of the file where it holds from once (the log checkpointed into it first):
 // what a bad sector leaves, which SQLite, keeping no checksums of its pages, reads as it is.
 void PatchFile(const std::string& path, const std::string& from, const std::string& to) {
