@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,8 +61,9 @@ struct CountedFile {
 sqlite3_vfs* g_below = nullptr;
 
 // With WF_WAL_PAGES naming a file, each -wal frame's page number is written there, a line a
-// frame, with a "commit" line after each transaction's last: which b-trees a commit writes
-// is then read from the dictionary kept beside (WF_WAL_PAGES.db) with the dbstat table.
+// frame, with a "commit" line after each transaction's last; the last dictionary is kept
+// beside (WF_WAL_PAGES.db) and the pages a commit wrote are printed by b-tree (dbstat). Run
+// one benchmark at a time so (--benchmark_filter): the log holds every repetition's.
 std::FILE* g_frames = nullptr;
 
 void LogFrame(const void* header) {
@@ -70,8 +72,43 @@ void LogFrame(const void* header) {
     return (static_cast<unsigned>(b[at]) << 24) | (static_cast<unsigned>(b[at + 1]) << 16) |
            (static_cast<unsigned>(b[at + 2]) << 8) | b[at + 3];
   };
-  std::fprintf(g_frames, "%u %u\n", word(0), word(4));
+  std::fprintf(g_frames, "%u\n", word(0));
   if (word(4) != 0) std::fprintf(g_frames, "commit\n");
+}
+
+// Prints how many pages of each b-tree a commit wrote to the -wal, on average over the
+// frames logged, the pages mapped to their b-trees in the dictionary kept at dictionary.
+void PrintPagesACommit(const std::string& log, const std::string& dictionary) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  std::map<long, std::string> owner;
+  if (sqlite3_open_v2(dictionary.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT name, pageno FROM dbstat", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+      owner[sqlite3_column_int64(st, 1)] =
+          reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  if (owner.empty()) {
+    std::printf("\n(no dbstat table in this SQLite: pages not mapped to b-trees)\n");
+    return;
+  }
+  std::map<std::string, double> pages;
+  double commits = 0;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "commit") {
+      ++commits;
+      continue;
+    }
+    const auto at = owner.find(std::atol(line.c_str()));
+    ++pages[at != owner.end() ? at->second : "(freed since)"];
+  }
+  std::printf("\n%.0f commits; pages a commit wrote to the -wal, by b-tree:\n", commits);
+  for (const auto& [name, count] : pages)
+    if (commits > 0 && count / commits >= 0.001)
+      std::printf("  %-28s %.3f\n", name.c_str(), count / commits);
 }
 sqlite3_io_methods g_methods{};
 
@@ -279,8 +316,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (g_frames != nullptr) {
     std::fclose(g_frames);
-    std::filesystem::copy_file(kFolder / "bench.de", std::string(framesPath) + ".db",
+    const std::string kept = std::string(framesPath) + ".db";
+    std::filesystem::copy_file(kFolder / "bench.de", kept,
                                std::filesystem::copy_options::overwrite_existing);
+    PrintPagesACommit(framesPath, kept);
   }
   std::filesystem::remove_all(kFolder);
   return 0;
