@@ -109,7 +109,7 @@ extern const char* const kFormerTransferNumberIndex;
 
 // Adds the table, its triggers, and the numbers of every stored text to a file from before
 // them, in a write transaction of its own; SQLite code. A file that has them is left as it
-// is.
+// is, but for the former index by part, which goes (in that transaction too).
 int AddTransferNumberTable(sqlite3* db);
 
 // The transfer text the file holds for a source part (empty when none), read before a store
