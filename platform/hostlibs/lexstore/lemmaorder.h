@@ -34,6 +34,13 @@ bool HiddenFromWrite(Database& db, std::string_view headword);
 // headword after one it should stand before; named, when given, is set to the earlier of
 // the two. Answers from what the connection knows once it read the index or met disorder.
 bool IndexOutOfOrder(Database& db, std::string* named = nullptr);
+// The headword a seek from text should land on in the engine's order (forward: the first
+// after it, else the last before it; inclusive: text itself counts), found by reading every
+// row, not through the index; else fallback. Where a seek met the disorder, the damage is
+// named at the place the seek stood, so that a walk merging several dictionaries meets it
+// there and shows none of them past it without a word.
+std::string WhereASeekLands(Database& db, std::string_view text, bool forward, bool inclusive,
+                            std::string fallback);
 // A walk stepped from `from` onto `to`: whether that went against its direction.
 bool WalkedBackwards(bool forward, std::string_view from, std::string_view to);
 
