@@ -14,9 +14,12 @@
 //    local shows it: a headword kept at the far end of the index is simply not met. Before
 //    the first of them the connection reads the whole index once in its stored order,
 //    comparing each headword with the one before (IndexOutOfOrder); a walk over the whole
-//    index costs as much again.
-// Disorder found once makes the connection take the file as damaged: no walk goes on and
-// no write goes in (Database::NoteDisorder).
+//    index costs as much again. The verdict is not kept in the file: a mark there is state
+//    another writer leaves standing over a table it rewrote (SQLite's change counter does
+//    not move with every commit to the log), so each connection judges afresh.
+// Disorder found once makes the connection take the file as damaged: every seek names it
+// where the engine's order puts the seek, a walk ends after naming it, and no write goes in
+// (Database::NoteDisorder).
 
 #include <string>
 #include <string_view>
