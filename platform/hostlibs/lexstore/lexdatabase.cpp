@@ -201,7 +201,7 @@ int Statement::Step() {
   const std::string key = at >= 1 && at <= bound_.size() ? bound_[at - 1] : std::string();
   const int answer =
       installed.hook(installed.context, 0, write.table.c_str(), write.change, key.c_str());
-  if (answer == LEX_HOOK_STALL) return StallInStatement(sqlite3_db_handle(stmt_), write.table);
+  if (answer == LEX_HOOK_STALL) return StallInStatement(sqlite3_db_handle(stmt_));
   // A refused write fails as a failed write of the file would: nothing written, LEX_E_IO.
   if (answer != 0) return SQLITE_IOERR;
   const int rc = sqlite3_step(stmt_);

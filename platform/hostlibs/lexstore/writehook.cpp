@@ -64,17 +64,14 @@ RowWrite RowWriteOf(std::string_view sql) {
   return write;
 }
 
-int StallInStatement(sqlite3* db, const std::string& table) {
-  // A delete whose condition counts without end: a write of the table inside the write
-  // transaction, as a trigger of the engine's write would run.
-  std::string quoted = "\"";
-  for (const char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  quoted += '"';
-  const std::string sql = "DELETE FROM " + quoted +
-                          " WHERE (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
-                          " SELECT count(*) FROM n) < 0";
+int StallInStatement(sqlite3* db) {
+  // Counts without end and touches no table: it needs no lock, so only the stop ends it.
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return SQLITE_ERROR;
+  if (sqlite3_prepare_v2(db,
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+                         " SELECT count(*) FROM n",
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return SQLITE_ERROR;
   const int rc = sqlite3_step(stmt);
   sqlite3_finalize(stmt);
   return rc;

@@ -28,8 +28,8 @@ struct InstalledWriteHook {
 };
 InstalledWriteHook CurrentWriteHook();
 
-// Runs, on the connection, a write to table that never ends by itself (LEX_HOOK_STALL): its
-// step result once the stop ended it.
-int StallInStatement(sqlite3* db, const std::string& table);
+// Runs, on the connection, a statement that never ends by itself (LEX_HOOK_STALL): its step
+// result once the stop ended it.
+int StallInStatement(sqlite3* db);
 
 }  // namespace lexstore
