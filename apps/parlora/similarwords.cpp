@@ -46,14 +46,21 @@ int EditDistance(std::string_view a, std::string_view b, int limit) {
   return std::min(row[b.size()], limit + 1);
 }
 
-std::vector<std::string> SimilarHeadwords(long handle, const std::string& word, std::size_t count) {
+std::vector<std::string> SimilarHeadwords(long handle, const std::string& word, std::size_t count,
+                                          std::string* damaged) {
   if (count == 0 || word.empty()) return {};
   std::array<DictListEntry, LEX_DICT_COUNT> list{};
   if (DictGetDictList(handle, list.data()) != 0) return {};
   std::vector<Match> matches;
   for (int dict = 0; dict < LEX_DICT_COUNT; ++dict) {
-    if (list[static_cast<std::size_t>(dict)].present != 0)
-      LexVisitSimilarHeadwords(handle, dict, word.c_str(), kMaxSpellingEdits, &Collect, &matches);
+    if (list[static_cast<std::size_t>(dict)].present == 0) continue;
+    const int rc =
+        LexVisitSimilarHeadwords(handle, dict, word.c_str(), kMaxSpellingEdits, &Collect, &matches);
+    // The engine's cursor stands on the headword the index hides.
+    std::array<char, LEX_MAX_HEADWORD> hidden{};
+    if (rc == LEX_E_FORMAT && damaged != nullptr &&
+        LexGetCursor(handle, dict, hidden.data()) == LEX_OK)
+      *damaged = hidden.data();
   }
   std::stable_sort(matches.begin(), matches.end(), [&](const Match& a, const Match& b) {
     if (a.edits != b.edits) return a.edits < b.edits;

@@ -22,7 +22,9 @@ std::string SpellingKey(std::string_view word);
 int EditDistance(std::string_view a, std::string_view b, int limit);
 
 // Up to count headwords of the session's dictionaries (engine session `handle`) within
-// kMaxSpellingEdits of word, nearest first.
-std::vector<std::string> SimilarHeadwords(long handle, const std::string& word, std::size_t count);
+// kMaxSpellingEdits of word, nearest first. A dictionary whose index hides one of them is
+// damaged: damaged, when given, is set to that headword (else left as it is).
+std::vector<std::string> SimilarHeadwords(long handle, const std::string& word, std::size_t count,
+                                          std::string* damaged = nullptr);
 
 }  // namespace parlora

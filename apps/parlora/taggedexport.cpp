@@ -181,6 +181,11 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path,
   const bool written = dialog->GetWrittenState() == 1;
   if (ui.PendingCount() != 0) ui.Reset();
   if (!written) {
+    // Damaged rows only (an index in another order among them): they are the reason.
+    const CStringList& damaged = dialog->GetDamaged();
+    if (!damaged.IsEmpty())
+      throw CommandError("the XML export of your dictionary was not written: " +
+                         DamagedEntryText(damaged.GetHead().view()));
     const int error = dialog->GetWriteError();
     throw CommandError("the XML export of your dictionary was not written" +
                        (error != 0 ? ": " + RefusalCause(error) : std::string()));

@@ -62,7 +62,10 @@ std::string NotFoundLine(std::string_view typed, const std::string& word) {
   std::string line = "parlora: no dictionary holds \"" + std::string(typed) + "\"";
   // The spellings within two edits first, nearest first; then the neighbours in the
   // engine's order, those that share the word's start before the others.
-  std::vector<std::string> near = SimilarHeadwords(GetTransHandle(), word, kSuggestions);
+  std::string hidden;
+  std::vector<std::string> near = SimilarHeadwords(GetTransHandle(), word, kSuggestions, &hidden);
+  // A headword near the word that a dictionary's index hides: the list would leave it out.
+  if (!hidden.empty()) return DamagedEntryLine(hidden);
   for (const std::string& neighbour : NearestHeadwords(word, kSuggestions)) {
     if (near.size() == kSuggestions) break;
     if (std::find(near.begin(), near.end(), neighbour) == near.end()) near.push_back(neighbour);

@@ -20,13 +20,13 @@
 #include "platform/classlib/modulestate.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/resmodule.h"
+#include "platform/files/wholefile.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "platform/win/codepage.h"
 #include "platform/win/modules.h"
 #include "platform/win/shellexecute.h"
 #include "platform/win/volumes.h"
-#include "platform/files/wholefile.h"
 #include "resources/wordforge_module.h"
 #include "shell/export/exporthook.h"
 
@@ -231,7 +231,11 @@ int CExportDlg::FirstHeadword(CString& word) {
   const int rc = StepOverDamaged(
       DictGetLemmaIndexes(m_Handle, m_Dictionary, "", LEX_MODE_AT_OR_AFTER, nullptr, next), next);
   if (rc == LEX_OK) word = next;
-  return rc;
+  // Damaged rows only (or an index in another order, named at its first row): the dictionary
+  // is not empty. The export goes on with no entry to write and names them.
+  if (rc != LEX_NOT_FOUND || m_Damaged.IsEmpty()) return rc;
+  word.Empty();
+  return LEX_OK;
 }
 
 int CExportDlg::BeginSnapshot(CString& first) {
@@ -475,7 +479,7 @@ void CExportDlg::OnSpelling() {
   EnableSystemClose(false);
   bool failed = false;
   if (rc == LEX_OK) {
-    while (m_Abort == 0 && !failed) {
+    while (m_Abort == 0 && !failed && !m_Headword.IsEmpty()) {
       PumpMessages();
       if (m_Abort != 0) break;
       std::string word = m_Headword.str();

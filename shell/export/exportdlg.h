@@ -145,6 +145,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   // rc of a look-up or step that wrote its headword to next: a damaged row it met is named
   // in m_Damaged and stepped over, until a row that reads or the end.
   int StepOverDamaged(int rc, char* next);
+  // The first headword that reads; LEX_OK with word empty when only damaged rows came.
   int FirstHeadword(CString& word);
   int NextHeadword(CString& word);
   // An export reads one state of the dictionary: the count, the walk and every entry it

@@ -34,7 +34,7 @@ bool ScanFinds(Database& db, std::string_view headword) {
 
 bool HiddenFromLookUp(Database& db, std::string_view headword) {
   if (!SpellingHolds(db, headword) || !ScanFinds(db, headword)) return false;
-  db.NoteDisorder();
+  db.NoteDisorder(headword);
   return true;
 }
 
@@ -42,12 +42,15 @@ bool HiddenFromWrite(Database& db, std::string_view headword) {
   // A file without the spelling table (it could not be added yet) is not scanned at every
   // new headword.
   if (!SpellingHolds(db, headword) || !ScanFinds(db, headword)) return false;
-  db.NoteDisorder();
+  db.NoteDisorder(headword);
   return true;
 }
 
 bool IndexOutOfOrder(Database& db, std::string* named) {
-  if (db.Disordered()) return true;
+  if (db.Disordered()) {
+    if (named != nullptr) *named = db.DisorderNamed();
+    return true;
+  }
   if (db.OrderChecked()) return false;
   auto st = db.Prepare("SELECT headword FROM lemma ORDER BY headword");
   if (!st) return false;
@@ -57,7 +60,7 @@ bool IndexOutOfOrder(Database& db, std::string* named) {
   for (; rc == SQLITE_ROW; rc = st->Step()) {
     const std::string_view row = st->ColumnText(0);
     if (!first && WalkedBackwards(true, before, row)) {
-      db.NoteDisorder();
+      db.NoteDisorder(before);
       if (named != nullptr) *named = before;
       return true;
     }
@@ -67,6 +70,21 @@ bool IndexOutOfOrder(Database& db, std::string* named) {
   // A read cut short (a stop, an I/O error) proves nothing: the next seek reads again.
   if (rc == SQLITE_DONE) db.NoteOrderChecked();
   return false;
+}
+
+std::string WhereASeekLands(Database& db, std::string_view text, bool forward, bool inclusive,
+                            std::string fallback) {
+  // The unary + keeps the column's collation but not its index: a scan and a sort.
+  static constexpr const char* kSql[2][2] = {
+      {"SELECT headword FROM lemma WHERE +headword < ? ORDER BY +headword DESC LIMIT 1",
+       "SELECT headword FROM lemma WHERE +headword <= ? ORDER BY +headword DESC LIMIT 1"},
+      {"SELECT headword FROM lemma WHERE +headword > ? ORDER BY +headword LIMIT 1",
+       "SELECT headword FROM lemma WHERE +headword >= ? ORDER BY +headword LIMIT 1"}};
+  auto st = db.Prepare(kSql[forward ? 1 : 0][inclusive ? 1 : 0]);
+  if (!st) return fallback;
+  st->BindTextInPlace(1, text);  // text outlives st
+  if (st->Step() != SQLITE_ROW || st->ColumnText(0).empty()) return fallback;
+  return std::string(st->ColumnText(0));
 }
 
 bool WalkedBackwards(bool forward, std::string_view from, std::string_view to) {

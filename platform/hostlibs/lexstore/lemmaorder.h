@@ -14,9 +14,12 @@
 //    local shows it: a headword kept at the far end of the index is simply not met. Before
 //    the first of them the connection reads the whole index once in its stored order,
 //    comparing each headword with the one before (IndexOutOfOrder); a walk over the whole
-//    index costs as much again.
-// Disorder found once makes the connection take the file as damaged: no walk goes on and
-// no write goes in (Database::NoteDisorder).
+//    index costs as much again. The verdict is not kept in the file: a mark there is state
+//    another writer leaves standing over a table it rewrote (SQLite's change counter does
+//    not move with every commit to the log), so each connection judges afresh.
+// Disorder found once makes the connection take the file as damaged: every seek names it
+// where the engine's order puts the seek, a walk ends after naming it, and no write goes in
+// (Database::NoteDisorder).
 
 #include <string>
 #include <string_view>
@@ -34,6 +37,13 @@ bool HiddenFromWrite(Database& db, std::string_view headword);
 // headword after one it should stand before; named, when given, is set to the earlier of
 // the two. Answers from what the connection knows once it read the index or met disorder.
 bool IndexOutOfOrder(Database& db, std::string* named = nullptr);
+// The headword a seek from text should land on in the engine's order (forward: the first
+// after it, else the last before it; inclusive: text itself counts), found by reading every
+// row, not through the index; else fallback. Where a seek met the disorder, the damage is
+// named at the place the seek stood, so that a walk merging several dictionaries meets it
+// there and shows none of them past it without a word.
+std::string WhereASeekLands(Database& db, std::string_view text, bool forward, bool inclusive,
+                            std::string fallback);
 // A walk stepped from `from` onto `to`: whether that went against its direction.
 bool WalkedBackwards(bool forward, std::string_view from, std::string_view to);
 

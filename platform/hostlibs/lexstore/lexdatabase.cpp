@@ -199,9 +199,11 @@ int Statement::Step() {
   if (installed.hook == nullptr || write.table.empty()) return sqlite3_step(stmt_);
   const auto at = static_cast<size_t>(write.keyParameter);
   const std::string key = at >= 1 && at <= bound_.size() ? bound_[at - 1] : std::string();
+  const int answer =
+      installed.hook(installed.context, 0, write.table.c_str(), write.change, key.c_str());
+  if (answer == LEX_HOOK_STALL) return StallInStatement(sqlite3_db_handle(stmt_));
   // A refused write fails as a failed write of the file would: nothing written, LEX_E_IO.
-  if (installed.hook(installed.context, 0, write.table.c_str(), write.change, key.c_str()) != 0)
-    return SQLITE_IOERR;
+  if (answer != 0) return SQLITE_IOERR;
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(stmt_)) > 0)
     installed.hook(installed.context, 1, write.table.c_str(), write.change, key.c_str());
@@ -613,8 +615,8 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
   // reads held in one snapshot it reads in that one, and ends with them (ReleaseReads).
   if (readsWanted_) BeginHeldReads();
   if (!cursor_) return LEX_NOT_FOUND;
-  // An index out of order has no next headword to trust: its disorder was named already.
-  if (disordered_) return LEX_NOT_FOUND;
+  // An index out of order has no next headword to trust: its disorder was named here.
+  if (DisorderNamedAt(*cursor_)) return LEX_NOT_FOUND;
   const bool goOn = walk_ != nullptr && walkForward_ == forward && walkChanges_ == changes_ &&
                     walWatch_.Unchanged(walkStamp_);
   if (!goOn) {
@@ -622,6 +624,9 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
     // A seek trusts the index's order: checked once for the connection.
     std::string named;
     if (IndexOutOfOrder(*this, &named)) {
+      named = WhereASeekLands(*this, *cursor_, forward, false, std::move(named));
+      cursor_->assign(named);
+      NoteDisorderNamedAt(named);
       if (indexText != nullptr) indexText[0] = '\0';
       CopyOut(headword, std::string_view(named).substr(0, LEX_MAX_HEADWORD - 1));
       return LEX_E_FORMAT;
@@ -651,8 +656,9 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
   const std::string_view row(hw == nullptr ? "" : hw, hwLength);
   if (WalkedBackwards(forward, *cursor_, row)) {
     // Written under another order: the row is named, and the walk ends with it.
-    NoteDisorder();
+    NoteDisorder(row);
     cursor_->assign(row);  // before the reset, which frees the row's text
+    NoteDisorderNamedAt(*cursor_);
     StopWalk();
     if (indexText != nullptr) indexText[0] = '\0';
     CopyOut(headword, std::string_view(*cursor_).substr(0, LEX_MAX_HEADWORD - 1));

@@ -221,10 +221,21 @@ class Database {
     lasting_.NumberWritten(kind, number);
   }
 
-  // The lemma index was met out of the engine's order (lemmaorder.h): from now on this
-  // connection takes the file as damaged. Walks end, and changes are refused (LEX_E_FORMAT).
-  void NoteDisorder() { disordered_ = true; }
+  // The lemma index was met out of the engine's order (lemmaorder.h), at named: from now on
+  // this connection takes the file as damaged. Every seek names it again, walks end, and
+  // changes are refused (LEX_E_FORMAT).
+  void NoteDisorder(std::string_view named) {
+    if (!disordered_) disorderNamed_.assign(named);
+    disordered_ = true;
+  }
   bool Disordered() const { return disordered_; }
+  // The headword named where the disorder was met first.
+  const std::string& DisorderNamed() const { return disorderNamed_; }
+  // A seek or a walk named the disorder with the cursor put on at: a step from there ends
+  // the walk (LEX_NOT_FOUND), so that a caller stepping on past a damaged row does not meet
+  // it without end; a seek or a walk from anywhere else names it again.
+  void NoteDisorderNamedAt(std::string_view at) { disorderNamedAt_.assign(at); }
+  bool DisorderNamedAt(std::string_view at) const { return disordered_ && disorderNamedAt_ == at; }
   // The whole index was read once and found in order (IndexOutOfOrder).
   void NoteOrderChecked() { orderChecked_ = true; }
   bool OrderChecked() const { return orderChecked_; }
@@ -322,6 +333,8 @@ class Database {
   unsigned long long statementsStarted_ = 0;
   KeyObserver keys_;
   bool disordered_ = false;
+  std::string disorderNamed_;
+  std::string disorderNamedAt_;
   bool orderChecked_ = false;
 };
 

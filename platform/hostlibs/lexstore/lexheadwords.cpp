@@ -16,6 +16,11 @@ using namespace lexstore;
 
 namespace {
 
+constexpr const char* kSeekAtOrAfter =
+    "SELECT headword, idx FROM lemma WHERE headword >= ? ORDER BY headword LIMIT 1";
+constexpr const char* kSeekAtOrBefore =
+    "SELECT headword, idx FROM lemma WHERE headword <= ? ORDER BY headword DESC LIMIT 1";
+
 bool ValidHeadword(const char* text) {
   return text != nullptr && text[0] != '\0' && std::strlen(text) < LEX_MAX_HEADWORD;
 }
@@ -237,14 +242,17 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
     db->keys().Read(LEX_KEYS_HEADWORDS, word);
   else
     db->keys().ReadRange(LEX_KEYS_HEADWORDS, word);
-  // A seek trusts the index's order: checked once for the connection. Not for the first
-  // headword of all, the index's first row: a walk goes on from it at once, and its next
-  // step, a seek, checks.
-  if ((mode == LEX_MODE_AT_OR_AFTER && !word.empty()) || mode == LEX_MODE_AT_OR_BEFORE) {
-    // Named once, as a walk does: after that there is no place to trust.
-    if (db->Disordered()) return LEX_NOT_FOUND;
+  // A seek trusts the index's order: checked once for the connection. The first headword of
+  // all too: the index's first row may be one that belongs elsewhere, and a caller that
+  // takes only that one would be shown it without a word.
+  if (mode == LEX_MODE_AT_OR_AFTER || mode == LEX_MODE_AT_OR_BEFORE) {
+    // Named at every seek, where the seek stands, with the cursor there: a step from it ends
+    // the walk.
     std::string named;
     if (IndexOutOfOrder(*db, &named)) {
+      named = WhereASeekLands(*db, word, mode == LEX_MODE_AT_OR_AFTER, true, std::move(named));
+      db->SetCursor(named);
+      db->NoteDisorderNamedAt(named);
       if (indexText != nullptr) indexText[0] = '\0';
       CopyOut(headword, std::string_view(named).substr(0, LEX_MAX_HEADWORD - 1));
       return LEX_E_FORMAT;
@@ -262,10 +270,10 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
     case LEX_MODE_AT_OR_AFTER:
       lasting = db->Lasting();
       if (TakeKnownFollowing(lasting, db, word, indexText, headword, rc)) return rc;
-      sql = "SELECT headword, idx FROM lemma WHERE headword >= ? ORDER BY headword LIMIT 1";
+      sql = kSeekAtOrAfter;
       break;
     case LEX_MODE_AT_OR_BEFORE:
-      sql = "SELECT headword, idx FROM lemma WHERE headword <= ? ORDER BY headword DESC LIMIT 1";
+      sql = kSeekAtOrBefore;
       break;
     default:
       return LEX_E_ARGUMENT;

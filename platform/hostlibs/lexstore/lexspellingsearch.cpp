@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/hostlibs/lexstore/lemmaorder.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
 
@@ -15,9 +16,9 @@ namespace {
 
 constexpr int kMostEdits = 3;
 
-// SQLite's step result of a read, or LEX_E_FORMAT for a damaged row. A row whose headword
-// the file does not hold (left behind by a damaged file) is passed over: only a headword
-// that a look-up finds is offered.
+// SQLite's step result of a read, or LEX_E_FORMAT for a damaged row or an index in another
+// order. A row whose headword the file does not hold (left behind by a damaged file) is
+// passed over: only a headword that a look-up finds is offered.
 int SearchTable(Database& db, SpellingMatcher& matcher, long keyLength, int maxEdits,
                 LexSimilarVisitor visit, void* context) {
   auto st = db.Prepare(
@@ -37,6 +38,12 @@ int SearchTable(Database& db, SpellingMatcher& matcher, long keyLength, int maxE
     if (!held) return db.LastError();
     held->BindText(1, headword);
     const int found = held->Step();
+    // Left behind, or hidden by an index in another order: the latter names the file damaged
+    // rather than leaving the headword out of the list without a word.
+    if (found == SQLITE_DONE && IndexOutOfOrder(db)) {
+      db.SetCursor(headword);  // names it, as a look-up of it would
+      return LEX_E_FORMAT;
+    }
     if (found == SQLITE_DONE) continue;
     if (found != SQLITE_ROW) return db.LastError();
     if (visit(context, headword.data(), static_cast<int>(headword.size()), edits) != 0)

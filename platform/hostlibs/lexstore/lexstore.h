@@ -133,6 +133,11 @@ const char* LexSchemaRefusal();
 // text, "" when the statement names none): a nonzero answer fails that write as a failed
 // write of the file would, and the transaction goes on. Phase 1 comes after a write that
 // changed a row. One hook per process; null removes it.
+// A phase-0 answer of LEX_HOOK_STALL holds the write inside a statement of the engine that
+// runs until a stop signal ends it (StopSignal), as a statement without end would: the write
+// then fails as interrupted (LEX_E_IO), and its transaction is taken back as after any failed
+// write.
+enum : int { LEX_HOOK_STALL = 2 };
 typedef int (*LexWriteHook)(void* context, int phase, const char* table, const char* change,
                             const char* key);
 void LexSetWriteHook(LexWriteHook hook, void* context);
@@ -419,7 +424,9 @@ int LexVisitHeadwords(long handle, int dict, LexHeadwordVisitor visit, void* con
 // stop early; the text passed lives until visit returns. A dictionary keeps a table of its
 // headwords' spellings for this (changed with the headwords), so the search reads only
 // spellings of about the word's length; a file from before that table, opened for reading
-// only, is searched over every headword.
+// only, is searched over every headword. LEX_E_FORMAT when a headword of the spellings is
+// one the lemma index hides (an index in another order): the file is damaged, and the
+// cursor stands on that headword.
 typedef int (*LexSimilarVisitor)(void* context, const char* headword, int length, int edits);
 int LexVisitSimilarHeadwords(long handle, int dict, const char* word, int maxEdits,
                              LexSimilarVisitor visit, void* context);

@@ -2,6 +2,8 @@
 // dictionary by its path only, not by the session that opened it.
 #include "platform/hostlibs/lexstore/writehook.h"
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <cctype>
 #include <mutex>
@@ -60,6 +62,19 @@ RowWrite RowWriteOf(std::string_view sql) {
     }
   }
   return write;
+}
+
+int StallInStatement(sqlite3* db) {
+  // Counts without end and touches no table: it needs no lock, so only the stop ends it.
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+                         " SELECT count(*) FROM n",
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return SQLITE_ERROR;
+  const int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  return rc;
 }
 
 InstalledWriteHook CurrentWriteHook() {

@@ -8,6 +8,8 @@
 
 #include "platform/hostlibs/lexstore/lexstore.h"
 
+struct sqlite3;
+
 namespace lexstore {
 
 // The row write a statement makes: its table, "insert", "update" or "delete", and which of
@@ -25,5 +27,9 @@ struct InstalledWriteHook {
   void* context = nullptr;
 };
 InstalledWriteHook CurrentWriteHook();
+
+// Runs, on the connection, a statement that never ends by itself (LEX_HOOK_STALL): its step
+// result once the stop ended it.
+int StallInStatement(sqlite3* db);
 
 }  // namespace lexstore

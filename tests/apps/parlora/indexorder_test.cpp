@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "parlorarun.h"
 
@@ -55,11 +56,29 @@ TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice)
   EXPECT_NE(look.status, 0);
   EXPECT_NE(look.err.find("damaged"), std::string::npos) << look.out << look.err;
 
-  // A list from a start past which the index, seeking, would land after "Haus".
-  for (const char* start : {"g", "Hb"}) {
-    const RunResult listed = parlora.Run({"--user-dict", dict, "list", start, "--count", "1000"});
-    EXPECT_NE(listed.status, 0) << start;
-    EXPECT_NE(listed.err.find("damaged"), std::string::npos) << start << listed.out << listed.err;
+  // Each reader that meets the disorder names it rather than showing a list in part: a list
+  // from a start past which the index, seeking, would land after "Haus"; from the first
+  // headword of all (the index's first row is "Haus", out of place); from the prefix of
+  // "Haus"; from a headword of this dictionary only, the list too short to reach
+  // "Haus" (the demo dictionary's headwords would stand in for it); the translations of
+  // "Haus"; and the spellings near a word no dictionary holds ("did you mean" would leave
+  // "Haus" out).
+  const std::vector<std::vector<std::string>> readers = {{"list", "g", "--count", "1000"},
+                                                         {"list", "Hb", "--count", "1000"},
+                                                         {"list", "--count", "1000"},
+                                                         {"list", "H", "--count", "1000"},
+                                                         {"list", "blau", "--count", "3"},
+                                                         {"list", "eng", "--count", "2"},
+                                                         {"words", "Haus"},
+                                                         {"look", "Hous"},
+                                                         {"look", "Haus", "Hous"}};
+  for (const std::vector<std::string>& reader : readers) {
+    std::vector<std::string> args = {"--user-dict", dict};
+    args.insert(args.end(), reader.begin(), reader.end());
+    const RunResult read = parlora.Run(args);
+    const std::string what = testing::PrintToString(reader);
+    EXPECT_NE(read.status, 0) << what << read.out << read.err;
+    EXPECT_NE(read.err.find("damaged"), std::string::npos) << what << read.out << read.err;
   }
 
   std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Haus@@@building@@@n\n";
@@ -72,7 +91,9 @@ TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice)
   const RunResult exported =
       parlora.Run({"--user-dict", dict, "export", "--wordlist", parlora.Path("words.txt")});
   EXPECT_NE(exported.status, 0);
-  EXPECT_NE(exported.err.find("\"Haus\" is damaged"), std::string::npos) << exported.err;
+  // Named where the walk from the first headword stands in the engine's order: "alt", the
+  // first headword of the file, whose first row is "Haus".
+  EXPECT_NE(exported.err.find("\"alt\" is damaged"), std::string::npos) << exported.err;
   // Each damaged entry is named by its headword.
   EXPECT_EQ(exported.err.find("\"\" is damaged"), std::string::npos) << exported.err;
 }

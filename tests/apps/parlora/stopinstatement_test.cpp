@@ -2,10 +2,17 @@
 // it judged the file's schema, never hold its writes: they would run without end (a four-way
 // cross join) on any change of the engine's tables, but the engine's connections run no
 // trigger. The Save and the merge go through and the triggers' table stays empty.
+//
+// And a stop signal ends a write held inside one statement of the engine, however long it
+// would run: the engine's test hook (preloaded into parlora) holds a Save's, a merge's or an
+// import's write in a statement without end. The write is rolled back, the dictionary holds
+// what it held before, and parlora exits with 128 + the signal.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +121,67 @@ TEST(StopInStatement, ATriggerPlantedWhileAWriteIsOpenNeverHoldsIt) {
         << run.Output();
     EXPECT_EQ(JunkRows(written), "0");
     EXPECT_NE(Rows(written), before);
+  }
+}
+
+// Each write is held at the first write to the table named, and stopped by SIGTERM and by
+// SIGINT once held.
+TEST(StopInStatement, AStopEndsAWriteHeldInsideAStatement) {
+  if (std::string(PARLORA_STALL_WRITE).empty())
+    GTEST_SKIP() << "the sanitizers' run-time must come before a preloaded library";
+  enum class Write { Save, Merge, Import };
+  const struct {
+    const char* name;
+    Write write;
+    const char* table;
+    int signal;
+  } cases[] = {{"a Save", Write::Save, "transfer", SIGTERM},
+               {"a Save", Write::Save, "transfer", SIGINT},
+               {"a merge", Write::Merge, "lemma", SIGTERM},
+               {"a merge", Write::Merge, "lemma", SIGINT},
+               {"an import", Write::Import, "lemma", SIGTERM},
+               {"an import", Write::Import, "lemma", SIGINT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", signal " + std::to_string(c.signal));
+    const ParloraRunner runner;
+    const std::string mine = ImportIntoMine(runner, "Haus@@@house@@@n\nBaum@@@tree@@@n\n");
+    ASSERT_FALSE(mine.empty());
+    std::ofstream(runner.Path("more.txt"), std::ios::binary) << "Dach@@@roof@@@n\n";
+    const std::string written = c.write == Write::Merge ? runner.Path("user.lxd") : mine;
+    std::vector<std::string> args = {"--user-dict", runner.Path("user.lxd")};
+    if (c.write == Write::Save) args.insert(args.end(), {"--user-dict", mine, "edit", "Haus"});
+    if (c.write == Write::Merge) args.insert(args.end(), {"merge", mine});
+    if (c.write == Write::Import)
+      args.insert(args.end(),
+                  {"import", runner.Path("more.txt"), "--dict", runner.Path("mine"), "--run"});
+    const std::string before = Rows(written);
+    Interactive run(args, runner.Path(), runner.Path("config"),
+                    {"/usr/bin/env", std::string("LD_PRELOAD=") + PARLORA_STALL_WRITE,
+                     std::string("PARLORA_STALL_TABLE=") + c.table});
+    ASSERT_TRUE(run.Started());
+    // Each step waits for the prompt it leads to: a line typed ahead would answer the box
+    // that tells of the failed write (its first button retries it).
+    std::vector<std::string> steps;
+    if (c.write == Write::Save) {
+      ASSERT_TRUE(run.AwaitOutput(kEntryPrompt)) << run.Output();
+      steps = {"edit 433 6", "type 1449 housing", "click 1", "click 1"};
+    } else if (c.write == Write::Merge) {
+      ASSERT_TRUE(run.AwaitOutput("dialog 454> ")) << run.Output();
+      steps = {"click 1338", "click 1"};  // the merge asks about no entry
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      ASSERT_TRUE(run.Type(steps[i]));
+      if (i + 1 < steps.size()) {
+        ASSERT_NE(run.AwaitPrompt(), "") << steps[i] << run.Output();
+      }
+    }
+    ASSERT_TRUE(run.AwaitOutput("lexstore: a write held")) << run.Output();
+    run.Signal(c.signal);
+    EXPECT_EQ(run.FinishWithinAMinute(), 128 + c.signal) << run.Output();
+    EXPECT_EQ(run.Output().find("Saved."), std::string::npos) << run.Output();
+    EXPECT_EQ(run.Output().find("Das Zusammenführen ist beendet."), std::string::npos)
+        << run.Output();
+    EXPECT_EQ(Rows(written), before);
   }
 }
 

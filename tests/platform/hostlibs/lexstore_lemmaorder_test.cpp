@@ -112,11 +112,13 @@ TEST_F(LemmaOrder, AnIndexInOrderAnswersAsBefore) {
   EXPECT_EQ(RowsOf(Path("user.lxd"), "mond"), 1);
 }
 
-// The first moves of a session that seek: each lands where the engine's order puts "Haus"
-// (after "garten"), which the byte order keeps at the far start of the index.
+// The first moves of a session that seek, and where each lands in the engine's order. The
+// byte order keeps "Haus" (after "garten" in the engine's order) at the far start of the
+// index, its first row.
 struct Seek {
   const char* what;
   std::function<int(long, char*)> move;
+  const char* lands;  // "" for none (LEX_NOT_FOUND)
 };
 
 const std::vector<Seek>& Seeks() {
@@ -124,21 +126,55 @@ const std::vector<Seek>& Seeks() {
       {"at or after",
        [](long h, char* hw) {
          return DictGetLemmaIndexes(h, 0, "gartenzaun", LEX_MODE_AT_OR_AFTER, nullptr, hw);
-       }},
+       },
+       "Haus"},
       {"at or before",
        [](long h, char* hw) {
          return DictGetLemmaIndexes(h, 0, "Hz", LEX_MODE_AT_OR_BEFORE, nullptr, hw);
-       }},
+       },
+       "Haus"},
       {"next from a cursor",
        [](long h, char* hw) {
          LexSetCursor(h, 0, "garten");
          return DictGetNextLemmaIndexes(h, 0, nullptr, hw);
-       }},
+       },
+       "Haus"},
       {"previous from a cursor",
        [](long h, char* hw) {
          LexSetCursor(h, 0, "insel");
          return DictGetPrevLemmaIndexes(h, 0, nullptr, hw);
-       }},
+       },
+       "Haus"},
+      // The first headword of all: the index's first row is the one out of place.
+      {"at or after nothing",
+       [](long h, char* hw) {
+         return DictGetLemmaIndexes(h, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, hw);
+       },
+       "apfel"},
+      {"next from nothing",
+       [](long h, char* hw) {
+         LexSetCursor(h, 0, "");
+         return DictGetNextLemmaIndexes(h, 0, nullptr, hw);
+       },
+       "apfel"},
+      {"previous from nothing",
+       [](long h, char* hw) {
+         LexSetCursor(h, 0, "");
+         return DictGetPrevLemmaIndexes(h, 0, nullptr, hw);
+       },
+       ""},
+      // The last headword of all, and a walk back from it.
+      {"at or before the end",
+       [](long h, char* hw) {
+         return DictGetLemmaIndexes(h, 0, "zzzz", LEX_MODE_AT_OR_BEFORE, nullptr, hw);
+       },
+       "zaun"},
+      {"previous from the end",
+       [](long h, char* hw) {
+         LexSetCursor(h, 0, "zzzz");
+         return DictGetPrevLemmaIndexes(h, 0, nullptr, hw);
+       },
+       "zaun"},
   };
   return seeks;
 }
@@ -148,8 +184,10 @@ TEST_F(LemmaOrder, ASeekThatWouldLandPastAHiddenHeadwordNamesTheFileDamaged) {
   DamageWith("SELECT 1");
   for (const Seek& seek : Seeks()) {
     char hw[LEX_MAX_HEADWORD] = "";
-    EXPECT_EQ(seek.move(h_, hw), 0) << seek.what;
-    EXPECT_STREQ(hw, "Haus") << seek.what;
+    EXPECT_EQ(seek.move(h_, hw), *seek.lands == '\0' ? LEX_NOT_FOUND : 0) << seek.what;
+    if (*seek.lands != '\0') {
+      EXPECT_STREQ(hw, seek.lands) << seek.what;
+    }
     DamageWith("SELECT 1");
   }
   DamageWith(kByteOrder);
@@ -166,6 +204,50 @@ TEST_F(LemmaOrder, ASeekThatWouldLandPastAHiddenHeadwordNamesTheFileDamaged) {
     }
     DamageWith("SELECT 1");
   }
+  // Found first by another reader (an exact look-up that a caller may not pass on): every
+  // seek names it all the same, where the engine's order puts the seek, and a caller that
+  // steps on past what is named reaches the end.
+  DamageWith(kByteOrder);
+  EXPECT_EQ(LookUp(h_, "Haus"), LEX_E_FORMAT);
+  for (const Seek& seek : Seeks()) {
+    char hw[LEX_MAX_HEADWORD] = "";
+    EXPECT_EQ(seek.move(h_, hw), LEX_E_FORMAT) << seek.what << " answered " << hw;
+    if (*seek.lands != '\0') {
+      EXPECT_STREQ(hw, seek.lands) << seek.what;
+    }
+    int steps = 0;
+    while (steps < 50 && DictGetNextLemmaIndexes(h_, 0, nullptr, hw) != LEX_NOT_FOUND) ++steps;
+    EXPECT_LT(steps, 50) << seek.what << ": the walk did not end";
+  }
+}
+
+// The spellings near a word offer a headword by its spelling row, then look it up: a
+// headword the index hides is not left out of the offer without a word.
+TEST_F(LemmaOrder, ASpellingSearchMeetingAHiddenHeadwordNamesTheFileDamaged) {
+  for (const std::string& word : kWords) ASSERT_EQ(PutHeadword(0, word), 0) << word;
+  const auto similar = [this](std::vector<std::string>& found) {
+    found.clear();
+    return LexVisitSimilarHeadwords(
+        h_, 0, "Hous", 2,
+        [](void* context, const char* headword, int length, int) {
+          static_cast<std::vector<std::string>*>(context)->emplace_back(
+              headword, static_cast<size_t>(length));
+          return 0;
+        },
+        &found);
+  };
+  std::vector<std::string> found;
+  DamageWith("SELECT 1");
+  EXPECT_EQ(similar(found), 0);
+  EXPECT_NE(std::find(found.begin(), found.end(), "Haus"), found.end())
+      << testing::PrintToString(found);
+  // A spelling left behind by a headword gone is passed over, in a file in order.
+  DamageWith("DELETE FROM lemma WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)");
+  EXPECT_EQ(similar(found), 0);
+  EXPECT_EQ(found, std::vector<std::string>{}) << testing::PrintToString(found);
+  ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+  DamageWith(kByteOrder);
+  EXPECT_EQ(similar(found), LEX_E_FORMAT) << testing::PrintToString(found);
 }
 
 TEST_F(LemmaOrder, NoWriteGoesIntoAFileInAnotherOrder) {
