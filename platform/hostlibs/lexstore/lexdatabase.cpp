@@ -457,6 +457,22 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // A reader is not refused another user's dictionary: it reads the file as it stands.
   if (found == LEX_E_PLACE && !writable) found = FindPlaceToRead(given, place);
   if (found != LEX_OK) return found;
+  return OpenPlace(place, given, writable, out);
+}
+
+int Database::OpenAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+                     const std::string& shown, bool writable, std::unique_ptr<Database>& out) {
+  t_formatDamaged = false;
+  Place place;
+  int found = FindPlaceAt(folder, name, shown, place);
+  if (found == LEX_E_PLACE && !writable && folder)
+    found = FindPlaceToReadAt(*folder, name, shown, place);
+  if (found != LEX_OK) return found;
+  return OpenPlace(place, shown, writable, out);
+}
+
+int Database::OpenPlace(const Place& place, const std::string& given, bool writable,
+                        std::unique_ptr<Database>& out) {
   const bool asItStands = place.file != nullptr;
   const std::string& path = place.path;
   if (!MayBeDatabase(path)) return asItStands ? LEX_E_PLACE : LEX_E_FORMAT;

@@ -31,6 +31,13 @@ struct Place {
 // LEX_OK, LEX_NOT_FOUND when there is no plain file there, LEX_E_PLACE (cause noted).
 int FindPlace(const std::string& given, Place& out);
 
+// As FindPlace for the file name in folder, which the caller's own walk holds already: the
+// names above it are not walked again (a link at name is followed from the folder, by the
+// walk's rules). shown: the path named in refusals. LEX_E_ARGUMENT for a folder not held or
+// a name that is no single name.
+int FindPlaceAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+                const std::string& shown, Place& out);
+
 // For a reader refused by FindPlace (LEX_E_PLACE): the file at given, as any reader reaches
 // it, when it is another user's plain file that everyone may read. Such a file is read as it
 // stands (nothing made or written beside it, its log not read), for its owner decides what
@@ -40,6 +47,10 @@ int FindPlace(const std::string& given, Place& out);
 // not read so: a link or folder on the way that another user controls could lead the reader
 // there and show the caller's own words as that user's.
 int FindPlaceToRead(const std::string& given, Place& out);
+
+// As FindPlaceToRead for the file name in folder (held), named shown.
+int FindPlaceToReadAt(const win::HeldFolder& folder, const std::string& name,
+                      const std::string& shown, Place& out);
 
 // LEX_E_PLACE (cause noted) when the walk into folder refused a link or folder on the way
 // that another user could change; LEX_OK otherwise (held, or failed for another cause).
