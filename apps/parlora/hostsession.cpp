@@ -184,14 +184,22 @@ void HostSession::OpenUserDictionaryAt(const std::shared_ptr<const win::HeldFold
   const std::string& user = m_paths.userDictionary;
   const std::string& name = folder->Name();
   struct stat status {};
-  if (!folder->Stat(name, status)) {
+  const bool found = folder->Stat(name, status);
+  if (!found) {
     const int created = lexstore::LexCreateDictionaryAt(m_handle, folder, name, user, GetWhichDB(),
                                                         languagePair.value_or(0));
     // Another process may have made it meanwhile: its pair is checked below.
     if (created != LEX_E_EXISTS) Check(created, "cannot make the user dictionary " + Quoted(user));
   }
+  // The plain file found is the one opened: another put in its place meanwhile is refused.
+  lexstore::LexFileSeen seen;
+  const bool plain = found && S_ISREG(status.st_mode);
+  if (plain)
+    seen = {static_cast<unsigned long long>(status.st_dev),
+            static_cast<unsigned long long>(status.st_ino)};
   const int attached = lexstore::LexAttachDictionaryAt(
-      m_handle, LEX_DICT_ACTIVE, folder, name, user, readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE);
+      m_handle, LEX_DICT_ACTIVE, folder, name, user, readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE,
+      plain ? &seen : nullptr);
   if (attached == LEX_E_NEWER_FORMAT) {
     int file = 0;
     int record = 0;

@@ -461,10 +461,11 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
 }
 
 int Database::OpenAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
-                     const std::string& shown, bool writable, std::unique_ptr<Database>& out) {
+                     const std::string& shown, bool writable, std::unique_ptr<Database>& out,
+                     const LexFileSeen* seen) {
   t_formatDamaged = false;
   Place place;
-  int found = FindPlaceAt(folder, name, shown, place);
+  int found = FindPlaceAt(folder, name, shown, place, seen);
   if (found == LEX_E_PLACE && !writable && folder)
     found = FindPlaceToReadAt(*folder, name, shown, place);
   if (found != LEX_OK) return found;

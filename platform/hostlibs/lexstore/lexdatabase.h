@@ -88,7 +88,8 @@ class Database {
   // The same for the file name in folder, held by the caller's walk (FindPlaceAt); shown:
   // the path named in refusals and in the entry locks' messages.
   static int OpenAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
-                    const std::string& shown, bool writable, std::unique_ptr<Database>& out);
+                    const std::string& shown, bool writable, std::unique_ptr<Database>& out,
+                    const LexFileSeen* seen = nullptr);
 
   // Whether the plain file at path holds a database (starts with SQLite's header).
   static bool HoldsDatabase(const std::string& path);

@@ -252,15 +252,28 @@ int JudgeWalk(const win::HeldFolder& folder, const std::string& shown) {
 
 namespace {
 
+// Whether what a look found is the file the caller's own look found before.
+bool IsSeen(const win::Descriptor& file, const struct stat& status, const LexFileSeen& seen) {
+  return file && S_ISREG(status.st_mode) && status.st_dev == seen.device &&
+         status.st_ino == seen.inode;
+}
+
+int RefuseReplaced(const std::string& shown) {
+  return RefusePlace("the dictionary " + Quoted(shown) +
+                     " was replaced by another file while it was being opened; it is not "
+                     "opened: run the command again");
+}
+
 // The judgement of FindPlace once the walk reached folder and the file's name in it.
 int JudgePlace(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
-               const std::string& shown, Place& out) {
+               const std::string& shown, Place& out, const LexFileSeen* seen = nullptr) {
   // The folder first: in one that others may write, what the walk reached at the name may
   // be exchanged before it is looked at again.
   if (name == ".") return LEX_NOT_FOUND;  // a folder
   if (const int rc = JudgeFolder(*folder, shown); rc != LEX_OK) return rc;
   struct stat status {};
   const win::Descriptor file = folder->Look(name, status);
+  if (seen != nullptr && !IsSeen(file, status, *seen)) return RefuseReplaced(shown);
   if (!file || !S_ISREG(status.st_mode)) return LEX_NOT_FOUND;
   std::string cause = OthersMayWriteCause(file.Get(), status);
   const std::optional<gid_t> group = SharedBy(folder->Fd(), folder->Status());
@@ -316,15 +329,16 @@ int PlaceToRead(const std::string& reach, const std::string& shown, Place& out) 
 int FindPlace(const std::string& given, Place& out) { return WalkToPlace(given, given, out); }
 
 int FindPlaceAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
-                const std::string& shown, Place& out) {
+                const std::string& shown, Place& out, const LexFileSeen* seen) {
   if (!folder || !folder->IsOpen() || name.empty() || name.find('/') != std::string::npos)
     return LEX_E_ARGUMENT;
   // A link at the name is followed from the folder held, by the walk's rules, as FindPlace
   // follows one: the names above the held folder are not asked again.
   struct stat status {};
   if (folder->Stat(name, status) && S_ISLNK(status.st_mode))
-    return WalkToPlace(folder->Path() + "/" + name, shown, out);
-  return JudgePlace(folder, name, shown, out);
+    return seen != nullptr ? RefuseReplaced(shown)
+                           : WalkToPlace(folder->Path() + "/" + name, shown, out);
+  return JudgePlace(folder, name, shown, out, seen);
 }
 
 int FindPlaceToRead(const std::string& given, Place& out) { return PlaceToRead(given, given, out); }

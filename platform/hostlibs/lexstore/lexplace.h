@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/hostlibs/lexstore/lexstore.h"
+
 namespace win {
 class Descriptor;
 class HeldFolder;
@@ -35,8 +37,9 @@ int FindPlace(const std::string& given, Place& out);
 // names above it are not walked again (a link at name is followed from the folder, by the
 // walk's rules). shown: the path named in refusals. LEX_E_ARGUMENT for a folder not held or
 // a name that is no single name.
+// seen: the plain file the caller's look found there; another one there now is refused.
 int FindPlaceAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
-                const std::string& shown, Place& out);
+                const std::string& shown, Place& out, const LexFileSeen* seen = nullptr);
 
 // For a reader refused by FindPlace (LEX_E_PLACE): the file at given, as any reader reaches
 // it, when it is another user's plain file that everyone may read. Such a file is read as it

@@ -103,9 +103,9 @@ int Session::OpenDatabase(const std::string& path, int kind, int mode, int& id) 
 
 int Session::OpenDatabaseAt(const std::shared_ptr<const win::HeldFolder>& folder,
                             const std::string& name, const std::string& shown, int kind, int mode,
-                            int& id) {
+                            int& id, const LexFileSeen* seen) {
   return Adopt(shown, kind, mode, id, [&](std::unique_ptr<Database>& db) {
-    return Database::OpenAt(folder, name, shown, mode == LEX_OPEN_WRITE, db);
+    return Database::OpenAt(folder, name, shown, mode == LEX_OPEN_WRITE, db, seen);
   });
 }
 
@@ -479,12 +479,13 @@ int ConvertDictVersion2(long, const char* path) {
 
 int lexstore::LexAttachDictionaryAt(long handle, int slot,
                                     const std::shared_ptr<const win::HeldFolder>& folder,
-                                    const std::string& name, const std::string& shown, int mode) {
+                                    const std::string& name, const std::string& shown, int mode,
+                                    const LexFileSeen* seen) {
   Session* s = FindSession(handle);
   if (s == nullptr) return LEX_E_HANDLE;
   if (slot < 0 || slot >= LEX_DICT_COUNT) return LEX_E_DICT;
   int id = 0;
-  const int rc = s->OpenDatabaseAt(folder, name, shown, GetWhichDB(), mode, id);
+  const int rc = s->OpenDatabaseAt(folder, name, shown, GetWhichDB(), mode, id, seen);
   if (rc != LEX_OK) return rc;
   if (s->slotId[slot] != 0) s->CloseDatabase(s->slotId[slot]);
   s->slotId[slot] = id;

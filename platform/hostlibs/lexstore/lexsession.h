@@ -65,7 +65,8 @@ struct Session {
   // The same for the file name in folder, held by the caller (Database::OpenAt); listed
   // under shown.
   int OpenDatabaseAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
-                     const std::string& shown, int kind, int mode, int& id);
+                     const std::string& shown, int kind, int mode, int& id,
+                     const LexFileSeen* seen = nullptr);
   void CloseDatabase(int id);
   // Opens a database by open (an engine call that fills its argument) and gives it an id,
   // listed as path; engine code.

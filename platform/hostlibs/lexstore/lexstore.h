@@ -608,9 +608,16 @@ namespace lexstore {
 int LexCreateDictionaryAt(long handle, const std::shared_ptr<const win::HeldFolder>& folder,
                           const std::string& name, const std::string& shown, int kind,
                           int languagePair);
+// seen: the plain file the caller's own look found at name; another file there now is
+// refused (LEX_E_PLACE, cause noted) rather than opened in its place.
+struct LexFileSeen {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+};
 int LexAttachDictionaryAt(long handle, int slot,
                           const std::shared_ptr<const win::HeldFolder>& folder,
-                          const std::string& name, const std::string& shown, int mode);
+                          const std::string& name, const std::string& shown, int mode,
+                          const LexFileSeen* seen = nullptr);
 int LexGetFormatVersionsAt(const std::shared_ptr<const win::HeldFolder>& folder,
                            const std::string& name, int* fileVersion, int* recordVersion);
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -120,23 +121,19 @@ class ParloraHeldFolder : public testing::TestWithParam<MoveCase> {
     return step == Step::Making ? "fresh.df" : "words.df";
   }
 
-  // `look Hausboot` on the held folder's dictionary, traced: at the first call naming the
-  // step's file, the move.
-  testsupport::Ended RunWithMove(const MoveCase& move) const {
-    const std::string stepFile =
-        move.step == Step::OptionsFile ? "parlora.ini" : DictionaryName(move.step);
-    bool moved = false;
+  // `look word` on the held folder's dictionary, traced: at the nth call naming stepFile
+  // (from 1) once a call named after (from the start when empty), the move.
+  testsupport::Ended RunWithMove(const std::string& dictionary, const std::string& word,
+                                 const std::string& stepFile, int nth,
+                                 const std::function<void()>& move,
+                                 const std::string& after = {}) const {
+    int seen = 0;
+    bool counting = after.empty();
     testsupport::KillPlan plan;
     plan.atEntry = [&](const testsupport::SystemCall& call) {
-      if (moved) return;
       const std::string path = PathOf(call);
-      if (!path.ends_with(stepFile)) return;
-      moved = true;
-      fs::rename(held_, parlora_.Path("dict.moved"));
-      if (move.move == Move::LinkToOthers)
-        fs::create_directory_symlink(decoy_, held_);
-      else
-        fs::rename(decoy_, held_);
+      if (!counting) counting = !path.empty() && path.ends_with(after);
+      if (counting && seen < nth && path.ends_with(stepFile) && ++seen == nth) move();
     };
     const auto run = [&] {
       const int in = ::open("/dev/null", O_RDONLY);
@@ -148,9 +145,8 @@ class ParloraHeldFolder : public testing::TestWithParam<MoveCase> {
       ::dup2(out, 2);
       ::setenv("XDG_CONFIG_HOME", parlora_.Path("config").c_str(), 1);
       std::vector<std::string> args = {
-          PARLORA_PROGRAM, "--user-dict", held_ + "/" + DictionaryName(move.step),
-          "--pair",        "de-fr",       "look",
-          "Hausboot"};
+          PARLORA_PROGRAM, "--user-dict", held_ + "/" + dictionary, "--pair", "de-fr",
+          "look",          word};
       std::vector<char*> argv;
       for (std::string& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
@@ -158,8 +154,21 @@ class ParloraHeldFolder : public testing::TestWithParam<MoveCase> {
       return 127;
     };
     const testsupport::Ended ended = testsupport::RunKilledAt(plan, run);
-    EXPECT_TRUE(moved) << "no call named " << stepFile;
+    EXPECT_EQ(seen, nth) << "calls named " << stepFile;
     return ended;
+  }
+
+  // The case's move of the held folder, at the first call naming its step's file.
+  testsupport::Ended RunWithMove(const MoveCase& move) const {
+    return RunWithMove(DictionaryName(move.step), "Hausboot",
+                       move.step == Step::OptionsFile ? "parlora.ini" : DictionaryName(move.step),
+                       1, [&] {
+                         fs::rename(held_, parlora_.Path("dict.moved"));
+                         if (move.move == Move::LinkToOthers)
+                           fs::create_directory_symlink(decoy_, held_);
+                         else
+                           fs::rename(decoy_, held_);
+                       });
   }
 
   ParloraRunner parlora_;
@@ -189,6 +198,21 @@ TEST_P(ParloraHeldFolder, TheRunActsInTheFolderItHeldNeverInTheOnePutInItsPlace)
     EXPECT_EQ(ended, testsupport::Ended::Finished) << said;
     EXPECT_NE(said.find("houseboat"), std::string::npos) << said;
   }
+}
+
+// The dictionary found by the run's look is the one opened: another file put in its place
+// before the engine opens it is refused, never read in its stead.
+TEST_F(ParloraHeldFolder, ADictionaryReplacedAfterItWasFoundIsRefused) {
+  // Once the options are read, the run's second call naming the dictionary: the first is the
+  // run's own look for it.
+  const testsupport::Ended ended = RunWithMove(
+      "words.df", "Zugvogel", "words.df", 2,
+      [&] { fs::rename(decoy_ + "/words.df", held_ + "/words.df"); }, "parlora.ini");
+  const std::string said = ReadFile(parlora_.Path("moved.txt"));
+  ASSERT_EQ(ended, testsupport::Ended::Failed) << said;
+  EXPECT_EQ(said.find("migrant"), std::string::npos) << said;
+  EXPECT_NE(said.find("was replaced by another file while it was being opened"), std::string::npos)
+      << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, ParloraHeldFolder, testing::ValuesIn(kMoves),
