@@ -466,8 +466,9 @@ int Database::OpenAt(const std::shared_ptr<const win::HeldFolder>& folder, const
   t_formatDamaged = false;
   Place place;
   int found = FindPlaceAt(folder, name, shown, place, seen);
-  if (found == LEX_E_PLACE && !writable && folder)
-    found = FindPlaceToReadAt(*folder, name, shown, place);
+  // A file put in place of the one found is not read in its stead, as it stands neither.
+  if (found == LEX_E_PLACE && !writable && folder && !place.replaced)
+    found = FindPlaceToReadAt(*folder, name, shown, place, seen);
   if (found != LEX_OK) return found;
   return OpenPlace(place, shown, writable, out);
 }

@@ -273,7 +273,10 @@ int JudgePlace(const std::shared_ptr<const win::HeldFolder>& folder, const std::
   if (const int rc = JudgeFolder(*folder, shown); rc != LEX_OK) return rc;
   struct stat status {};
   const win::Descriptor file = folder->Look(name, status);
-  if (seen != nullptr && !IsSeen(file, status, *seen)) return RefuseReplaced(shown);
+  if (seen != nullptr && !IsSeen(file, status, *seen)) {
+    out.replaced = true;
+    return RefuseReplaced(shown);
+  }
   if (!file || !S_ISREG(status.st_mode)) return LEX_NOT_FOUND;
   std::string cause = OthersMayWriteCause(file.Get(), status);
   const std::optional<gid_t> group = SharedBy(folder->Fd(), folder->Status());
@@ -302,7 +305,8 @@ int WalkToPlace(const std::string& reach, const std::string& shown, Place& out) 
 }
 
 // FindPlaceToRead for the path reach, named shown.
-int PlaceToRead(const std::string& reach, const std::string& shown, Place& out) {
+int PlaceToRead(const std::string& reach, const std::string& shown, Place& out,
+                const LexFileSeen* seen = nullptr) {
   // Reached as any reader reaches it, the links on the way followed, but only looked at:
   // what it is (a device's open may act, a pipe's waits) is judged before it is opened, and
   // then the very file judged is opened, through its descriptor's name.
@@ -311,6 +315,7 @@ int PlaceToRead(const std::string& reach, const std::string& shown, Place& out) 
   if (!found || ::fstat(found.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
       !IsStranger(status.st_uid) || (status.st_mode & S_IROTH) == 0)
     return LEX_E_PLACE;
+  if (seen != nullptr && !IsSeen(found, status, *seen)) return RefuseReplaced(shown);
   const std::string judged = "/proc/self/fd/" + std::to_string(found.Get());
   if (const int rc = JudgeReach(judged, status, shown); rc != LEX_OK) return rc;
   auto file = std::make_shared<const win::Descriptor>(
@@ -335,18 +340,22 @@ int FindPlaceAt(const std::shared_ptr<const win::HeldFolder>& folder, const std:
   // A link at the name is followed from the folder held, by the walk's rules, as FindPlace
   // follows one: the names above the held folder are not asked again.
   struct stat status {};
-  if (folder->Stat(name, status) && S_ISLNK(status.st_mode))
-    return seen != nullptr ? RefuseReplaced(shown)
-                           : WalkToPlace(folder->Path() + "/" + name, shown, out);
+  if (folder->Stat(name, status) && S_ISLNK(status.st_mode)) {
+    if (seen == nullptr) return WalkToPlace(folder->Path() + "/" + name, shown, out);
+    // The folder's own cause first, as for a file found there.
+    if (const int rc = JudgeFolder(*folder, shown); rc != LEX_OK) return rc;
+    out.replaced = true;
+    return RefuseReplaced(shown);
+  }
   return JudgePlace(folder, name, shown, out, seen);
 }
 
 int FindPlaceToRead(const std::string& given, Place& out) { return PlaceToRead(given, given, out); }
 
 int FindPlaceToReadAt(const win::HeldFolder& folder, const std::string& name,
-                      const std::string& shown, Place& out) {
+                      const std::string& shown, Place& out, const LexFileSeen* seen) {
   if (!folder.IsOpen()) return LEX_E_PLACE;
-  return PlaceToRead(folder.Path() + "/" + name, shown, out);
+  return PlaceToRead(folder.Path() + "/" + name, shown, out, seen);
 }
 
 }  // namespace lexstore

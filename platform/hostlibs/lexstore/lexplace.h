@@ -27,6 +27,8 @@ struct Place {
   // A file read as it stands (FindPlaceToRead): the file itself held, path /proc/self/fd/N;
   // no folder, and nothing beside the file is opened or made.
   std::shared_ptr<const win::Descriptor> file;
+  // Refused because another file stands where the caller's look found one (FindPlaceAt).
+  bool replaced = false;
 };
 
 // The place of the existing dictionary file at given (a link at its last name followed):
@@ -51,9 +53,10 @@ int FindPlaceAt(const std::shared_ptr<const win::HeldFolder>& folder, const std:
 // there and show the caller's own words as that user's.
 int FindPlaceToRead(const std::string& given, Place& out);
 
-// As FindPlaceToRead for the file name in folder (held), named shown.
+// As FindPlaceToRead for the file name in folder (held), named shown; seen as for
+// FindPlaceAt.
 int FindPlaceToReadAt(const win::HeldFolder& folder, const std::string& name,
-                      const std::string& shown, Place& out);
+                      const std::string& shown, Place& out, const LexFileSeen* seen = nullptr);
 
 // LEX_E_PLACE (cause noted) when the walk into folder refused a link or folder on the way
 // that another user could change; LEX_OK otherwise (held, or failed for another cause).
