@@ -215,6 +215,23 @@ TEST_F(ParloraHeldFolder, ADictionaryReplacedAfterItWasFoundIsRefused) {
       << said;
 }
 
+// A file refused as no dictionary is named for what it is by what stands beside it in the
+// folder held: the entry-lock file of the dictionary there, even once the folder's path
+// names an empty folder.
+TEST_F(ParloraHeldFolder, ARefusalNamesTheFileByWhatTheFolderHeldHolds) {
+  // The first call naming the dictionary itself is the refusal's look beside the lock file.
+  const testsupport::Ended ended = RunWithMove("words.df-locks", "Hausboot", "words.df", 1, [&] {
+    fs::rename(held_, parlora_.Path("dict.moved"));
+    fs::create_directory(held_);
+  });
+  const std::string said = ReadFile(parlora_.Path("moved.txt"));
+  ASSERT_EQ(ended, testsupport::Ended::Failed) << said;
+  EXPECT_NE(said.find("the file is the entry-lock file of the dictionary \"" + held_ +
+                      "/words.df\", not a dictionary"),
+            std::string::npos)
+      << said;
+}
+
 INSTANTIATE_TEST_SUITE_P(Moves, ParloraHeldFolder, testing::ValuesIn(kMoves),
                          [](const testing::TestParamInfo<MoveCase>& info) {
                            std::string name;
