@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexstore {
@@ -17,6 +18,8 @@ namespace {
 using OpenCall = int (*)(const char*, int, int);
 
 std::atomic<OpenCall> g_below{nullptr};
+
+thread_local ExpectedFile* t_expected = nullptr;
 
 // The descriptor name holds, "/proc/self/fd/N" exactly; -1 for any other name.
 int HeldDescriptor(std::string_view name) {
@@ -85,10 +88,34 @@ int OpenHeld(const char* name, int flags, int mode) {
   }
   const int fd = below(name, flags, mode);
   if (fd >= 0 && (flags & O_CREAT) != 0 && name != nullptr) TakeDatabaseGroup(fd, name);
+  // The file judged, and no other put at its name since, is what the engine opens.
+  if (fd >= 0 && t_expected != nullptr && !t_expected->Admits(name, fd)) {
+    ::close(fd);
+    errno = ESTALE;
+    return -1;
+  }
   return fd;
 }
 
 }  // namespace
+
+ExpectedFile::ExpectedFile(std::string name, dev_t device, ino_t inode)
+    : m_name(std::move(name)), m_device(device), m_inode(inode) {
+  t_expected = this;
+}
+
+ExpectedFile::~ExpectedFile() {
+  if (t_expected == this) t_expected = nullptr;
+}
+
+bool ExpectedFile::Admits(const char* name, int fd) {
+  if (name == nullptr || m_name != name) return true;
+  struct stat opened {};
+  if (::fstat(fd, &opened) == 0 && opened.st_dev == m_device && opened.st_ino == m_inode)
+    return true;
+  m_met = true;
+  return false;
+}
 
 bool InstallHeldFileOpen() {
   static const bool installed = [] {

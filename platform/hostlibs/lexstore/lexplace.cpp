@@ -142,6 +142,12 @@ std::string ShownPath(const std::string& path) {
 
 }  // namespace
 
+int RefuseReplaced(const std::string& shown) {
+  return RefusePlace("the dictionary " + Quoted(shown) +
+                     " was replaced by another file while it was being opened; it is not "
+                     "opened: run the command again");
+}
+
 int RefusePlace(std::string text) {
   t_refusal = std::move(text);
   return LEX_E_PLACE;
@@ -258,12 +264,6 @@ bool IsSeen(const win::Descriptor& file, const struct stat& status, const LexFil
          status.st_ino == seen.inode;
 }
 
-int RefuseReplaced(const std::string& shown) {
-  return RefusePlace("the dictionary " + Quoted(shown) +
-                     " was replaced by another file while it was being opened; it is not "
-                     "opened: run the command again");
-}
-
 // The judgement of FindPlace once the walk reached folder and the file's name in it.
 int JudgePlace(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
                const std::string& shown, Place& out, const LexFileSeen* seen = nullptr) {
@@ -291,6 +291,8 @@ int JudgePlace(const std::shared_ptr<const win::HeldFolder>& folder, const std::
   out.path = folder->Path() + "/" + name;
   out.name = name;
   out.folder = folder;
+  out.device = status.st_dev;
+  out.inode = status.st_ino;
   return LEX_OK;
 }
 

@@ -29,6 +29,9 @@ struct Place {
   std::shared_ptr<const win::Descriptor> file;
   // Refused because another file stands where the caller's look found one (FindPlaceAt).
   bool replaced = false;
+  // The file judged in folder (device and inode): what the engine's open must reach.
+  dev_t device = 0;
+  ino_t inode = 0;
 };
 
 // The place of the existing dictionary file at given (a link at its last name followed):
@@ -84,6 +87,10 @@ int JudgeReach(const win::HeldFolder& folder, const std::string& shown);
 // caller's own: a dictionary there is the group's, and what is made there its members'. None
 // for any other folder, and for root.
 std::optional<gid_t> SharedGroup(const win::HeldFolder& folder);
+
+// LEX_E_PLACE, noting that the dictionary shown was replaced by another file between the
+// look that judged it and its open.
+int RefuseReplaced(const std::string& shown);
 
 // Keeps text as the answer of LexPlaceRefusal for this thread; LEX_E_PLACE.
 int RefusePlace(std::string text);

@@ -215,6 +215,21 @@ TEST_F(ParloraHeldFolder, ADictionaryReplacedAfterItWasFoundIsRefused) {
       << said;
 }
 
+// The same between the engine's judgement of the file and its open of the file by name: the
+// open reaches the file judged, or the run is refused.
+TEST_F(ParloraHeldFolder, ADictionaryReplacedAfterTheEngineJudgedItIsRefused) {
+  // The engine's first call naming the file by a path (through the folder held, in /proc)
+  // comes once its looks at the file and its companions judged them.
+  const testsupport::Ended ended = RunWithMove("words.df", "Zugvogel", "/words.df", 1, [&] {
+    fs::rename(decoy_ + "/words.df", held_ + "/words.df");
+  });
+  const std::string said = ReadFile(parlora_.Path("moved.txt"));
+  ASSERT_EQ(ended, testsupport::Ended::Failed) << said;
+  EXPECT_EQ(said.find("migrant"), std::string::npos) << said;
+  EXPECT_NE(said.find("was replaced by another file while it was being opened"), std::string::npos)
+      << said;
+}
+
 // A file refused as no dictionary is named for what it is by what stands beside it in the
 // folder held: the entry-lock file of the dictionary there, even once the folder's path
 // names an empty folder.
