@@ -111,9 +111,13 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
         "/proc is not mounted here: parlora reaches its files through it (mount /proc)");
   const std::shared_ptr<const win::HeldFolder> folder = HoldUserFolder(paths);
   bool optionsExist = false;
-  const int loaded = folder ? PrefdeckLoadAt(folder, kOptionsFileName, &optionsExist)
-                            : ((optionsExist = FileExists(paths.optionsFile)),
-                               PrefdeckLoad(paths.optionsFile.c_str()));
+  int loaded = 0;
+  if (folder) {
+    loaded = PrefdeckLoadAt(folder, kOptionsFileName, &optionsExist);
+  } else {
+    optionsExist = FileExists(paths.optionsFile);
+    loaded = PrefdeckLoad(paths.optionsFile.c_str());
+  }
   if (loaded != 0) {
     const int error = errno;
     throw CommandError("cannot read the options file " + Quoted(paths.optionsFile) + ": " +

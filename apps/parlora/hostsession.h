@@ -12,7 +12,9 @@
 //     German-English, and its entries would be read as words of another pair's languages;
 //   - the library's globals for that session (SetGlobalVars) and the Memolex entry writer
 //     made of the library's edit model.
-// Failures throw CommandError with what went wrong and the file concerned.
+// The user dictionary's folder is walked once and held: the options file, the dictionary
+// (made, opened, and named in a refusal) are reached through it, whatever its path names
+// meanwhile. Failures throw CommandError with what went wrong and the file concerned.
 
 #include <memory>
 #include <optional>
