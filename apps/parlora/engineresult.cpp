@@ -139,16 +139,20 @@ constexpr Companion kCompanions[] = {
 
 }  // namespace
 
-std::string NotADictionaryKind(const std::string& path) {
+std::string NotADictionaryKind(const std::string& path, const std::string& reach) {
+  const std::string& file = reach.empty() ? path : reach;
   // A companion beside a file that holds a database: named with the file it belongs to.
   for (const Companion& companion : kCompanions) {
-    if (path.size() <= companion.suffix.size() || !path.ends_with(companion.suffix)) continue;
+    if (path.size() <= companion.suffix.size() || !path.ends_with(companion.suffix) ||
+        !file.ends_with(companion.suffix))
+      continue;
     const std::string beside = path.substr(0, path.size() - companion.suffix.size());
-    if (LexIsDictionaryTarget(0, beside.c_str()) != 0)
+    const std::string reached = file.substr(0, file.size() - companion.suffix.size());
+    if (LexIsDictionaryTarget(0, reached.c_str()) != 0)
       return std::string(companion.what) + " of the dictionary \"" + beside + "\"";
   }
   // SQLite's logs by their headers, whatever their names: a log copied or renamed.
-  const std::string head = FirstBytes(path, 512);
+  const std::string head = FirstBytes(file, 512);
   if (StartsWith(head, "\x37\x7F\x06\x82") || StartsWith(head, "\x37\x7F\x06\x83"))
     return "the write-ahead log of a database";
   if (StartsWith(head, "\xD9\xD5\x05\xF9\x20\xA1\x63\xD7"))
@@ -157,20 +161,20 @@ std::string NotADictionaryKind(const std::string& path) {
   return {};
 }
 
-std::string OpenResultWords(int result, const std::string& path) {
+std::string OpenResultWords(int result, const std::string& path, const std::string& reach) {
   if (result == LEX_E_FORMAT && LexFormatDamaged() != 0)
     return "the dictionary file is damaged: part of it could not be read";
   if (result == LEX_E_FORMAT) {
     // A file a person may take for the dictionary (one lying beside it, a log) is named for
     // what it is; any other file is no dictionary.
-    const std::string kind = NotADictionaryKind(path);
+    const std::string kind = NotADictionaryKind(path, reach);
     if (!kind.empty()) return "the file is " + kind + ", not a dictionary";
   }
   return EngineResultWords(result);
 }
 
-std::string OpenResultText(int result, const std::string& path) {
-  return OpenResultWords(result, path) + " (engine result " + std::to_string(result) + ")";
+std::string OpenResultText(int result, const std::string& path, const std::string& reach) {
+  return OpenResultWords(result, path, reach) + " (engine result " + std::to_string(result) + ")";
 }
 
 }  // namespace parlora

@@ -1,5 +1,6 @@
 #include "apps/parlora/hostsession.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "apps/parlora/userfolder.h"
 #include "apps/parlora/writerefusal.h"
 #include "lexicon/records/globals.h"
+#include "platform/files/heldfolder.h"
 #include "platform/files/refusal.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
@@ -41,12 +43,11 @@ void CheckOpened(int result, const std::string& path, const std::string& what) {
   if (result != 0) throw CommandError(what + ": " + OpenResultText(result, path));
 }
 
-// A dictionary of a later format, named with the stamp that is newer than this program's.
-std::string NewerFormatText(const std::string& path) {
-  int file = 0;
-  int record = 0;
+// A dictionary of a later format, named with the stamp that is newer than this program's
+// (known: the stamps file and record could be read).
+std::string NewerFormatText(const std::string& path, bool known, int file, int record) {
   std::string stamp = "a format";
-  if (LexGetFormatVersions(path.c_str(), &file, &record) == LEX_OK) {
+  if (known) {
     stamp = file > LEX_FILE_FORMAT
                 ? "file format version " + std::to_string(file) + " (this program writes " +
                       std::to_string(LEX_FILE_FORMAT) + ")"
@@ -108,39 +109,29 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
   if (!FolderExists("/proc/self/fd"))
     throw CommandError(
         "/proc is not mounted here: parlora reaches its files through it (mount /proc)");
-  // Only the default folder is made: a folder that --user-dict names and that is missing is
-  // more likely a typing error than a wish.
-  const std::string folder = FolderOf(paths.userDictionary);
-  if (!paths.defaultFolder && !FolderExists(folder)) {
-    throw CommandError("the folder " + Quoted(folder) + " of the user dictionary does not exist");
+  const std::shared_ptr<const win::HeldFolder> folder = HoldUserFolder(paths);
+  bool optionsExist = false;
+  int loaded = 0;
+  if (folder) {
+    loaded = PrefdeckLoadAt(folder, kOptionsFileName, &optionsExist);
+  } else {
+    optionsExist = FileExists(paths.optionsFile);
+    loaded = PrefdeckLoad(paths.optionsFile.c_str());
   }
-  // An existing folder is the engine's to judge: one of another user's is read from.
-  if (const int error = FolderExists(folder) ? 0 : MakeFolders(folder))
-    throw CommandError("cannot make the folder " + Quoted(folder) + ": " + RefusalCause(error));
-
-  const bool optionsExist = FileExists(paths.optionsFile);
-  if (PrefdeckLoad(paths.optionsFile.c_str()) != 0) {
+  if (loaded != 0) {
     const int error = errno;
     throw CommandError("cannot read the options file " + Quoted(paths.optionsFile) + ": " +
                        RefusalCause(error));
   }
   try {
-    const std::string& user = paths.userDictionary;
     Check(LexCreateSession(&m_handle), "cannot start the dictionary engine");
-    if (!FileExists(user)) {
-      const int created =
-          LexCreateDictionary(m_handle, user.c_str(), GetWhichDB(), languagePair.value_or(0));
-      // Another process may have made it meanwhile: its pair is checked below.
-      if (created != LEX_E_EXISTS)
-        Check(created, "cannot make the user dictionary " + Quoted(user));
-    }
-    const int attached = LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(),
-                                             readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE);
-    if (attached == LEX_E_NEWER_FORMAT) throw CommandError(NewerFormatText(user));
-    CheckOpened(attached, user, "cannot open the user dictionary " + Quoted(user));
+    if (folder)
+      OpenUserDictionaryAt(folder, languagePair, readsOnly);
+    else
+      OpenUserDictionary(languagePair, readsOnly);
     // Another user's dictionary, read as it stands: nothing is written beside it.
     m_userReadAsItStands = LexReadsAsItStands(m_handle, LEX_DICT_ACTIVE) != 0;
-    m_languagePair = UserDictionaryPair(m_handle, user, languagePair);
+    m_languagePair = UserDictionaryPair(m_handle, paths.userDictionary, languagePair);
     m_hasDemo = m_languagePair == kDemoPair;
     if (m_hasDemo) {
       if (!FileExists(paths.systemDictionary)) {
@@ -169,6 +160,78 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
   }
   SetGlobalVars(Handle(), Value());
   m_previousWriter = MemolexSetEntryWriter(&entrywriter::EditModelEntry);
+}
+
+std::shared_ptr<const win::HeldFolder> HostSession::HoldUserFolder(const SessionPaths& paths) {
+  // The folder is walked once and held; the options file, the dictionary and what a refusal
+  // says of it are then reached through it, so a folder renamed or replaced meanwhile (by a
+  // link or another folder) changes nothing of what this run reads or writes.
+  auto held = std::make_shared<const win::HeldFolder>(paths.userDictionary);
+  if (held->IsOpen()) return held;
+  // Only the default folder is made: a folder that --user-dict names and that is missing is
+  // more likely a typing error than a wish.
+  const std::string folder = FolderOf(paths.userDictionary);
+  if (!paths.defaultFolder && !FolderExists(folder)) {
+    throw CommandError("the folder " + Quoted(folder) + " of the user dictionary does not exist");
+  }
+  // An existing folder is the engine's to judge: one of another user's is read from.
+  if (const int error = FolderExists(folder) ? 0 : MakeFolders(folder))
+    throw CommandError("cannot make the folder " + Quoted(folder) + ": " + RefusalCause(error));
+  held = std::make_shared<const win::HeldFolder>(paths.userDictionary);
+  // A walk refused on the way (a link or folder another user controls): the files are
+  // named by their paths, and the engine's own walk says why it does not open them.
+  return held->IsOpen() ? held : nullptr;
+}
+
+void HostSession::OpenUserDictionaryAt(const std::shared_ptr<const win::HeldFolder>& folder,
+                                       std::optional<int> languagePair, bool readsOnly) {
+  const std::string& user = m_paths.userDictionary;
+  const std::string& name = folder->Name();
+  struct stat status {};
+  const bool found = folder->Stat(name, status);
+  if (!found) {
+    const int created = lexstore::LexCreateDictionaryAt(m_handle, folder, name, user, GetWhichDB(),
+                                                        languagePair.value_or(0));
+    // Another process may have made it meanwhile: its pair is checked below.
+    if (created != LEX_E_EXISTS) Check(created, "cannot make the user dictionary " + Quoted(user));
+  }
+  // The plain file found is the one opened: another put in its place meanwhile is refused.
+  lexstore::LexFileSeen seen;
+  const bool plain = found && S_ISREG(status.st_mode);
+  if (plain)
+    seen = {static_cast<unsigned long long>(status.st_dev),
+            static_cast<unsigned long long>(status.st_ino)};
+  const int attached = lexstore::LexAttachDictionaryAt(
+      m_handle, LEX_DICT_ACTIVE, folder, name, user, readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE,
+      plain ? &seen : nullptr);
+  if (attached == LEX_E_NEWER_FORMAT) {
+    int file = 0;
+    int record = 0;
+    const bool known = lexstore::LexGetFormatVersionsAt(folder, name, &file, &record) == LEX_OK;
+    throw CommandError(NewerFormatText(user, known, file, record));
+  }
+  if (attached != LEX_OK)
+    throw CommandError("cannot open the user dictionary " + Quoted(user) + ": " +
+                       OpenResultText(attached, user, folder->Path() + "/" + name));
+}
+
+void HostSession::OpenUserDictionary(std::optional<int> languagePair, bool readsOnly) {
+  const std::string& user = m_paths.userDictionary;
+  if (!FileExists(user)) {
+    const int created =
+        LexCreateDictionary(m_handle, user.c_str(), GetWhichDB(), languagePair.value_or(0));
+    // Another process may have made it meanwhile: its pair is checked below.
+    if (created != LEX_E_EXISTS) Check(created, "cannot make the user dictionary " + Quoted(user));
+  }
+  const int attached = LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(),
+                                           readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE);
+  if (attached == LEX_E_NEWER_FORMAT) {
+    int file = 0;
+    int record = 0;
+    const bool known = LexGetFormatVersions(user.c_str(), &file, &record) == LEX_OK;
+    throw CommandError(NewerFormatText(user, known, file, record));
+  }
+  CheckOpened(attached, user, "cannot open the user dictionary " + Quoted(user));
 }
 
 HostSession::~HostSession() {

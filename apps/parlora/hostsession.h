@@ -12,12 +12,19 @@
 //     German-English, and its entries would be read as words of another pair's languages;
 //   - the library's globals for that session (SetGlobalVars) and the Memolex entry writer
 //     made of the library's edit model.
-// Failures throw CommandError with what went wrong and the file concerned.
+// The user dictionary's folder is walked once and held: the options file, the dictionary
+// (made, opened, and named in a refusal) are reached through it, whatever its path names
+// meanwhile. Failures throw CommandError with what went wrong and the file concerned.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/hostlibs/memolex/memolex.h"
+
+namespace win {
+class HeldFolder;
+}  // namespace win
 
 namespace parlora {
 
@@ -63,6 +70,15 @@ class HostSession {
   std::string OptionsNotObeyed() const;
 
  private:
+  // The user dictionary's folder, walked once and held (the default one made when missing);
+  // null when the walk was refused on the way, the files then named by their paths.
+  static std::shared_ptr<const win::HeldFolder> HoldUserFolder(const SessionPaths& paths);
+  // The user dictionary as the active dictionary, made when missing: in the folder held, or
+  // by its path.
+  void OpenUserDictionaryAt(const std::shared_ptr<const win::HeldFolder>& folder,
+                            std::optional<int> languagePair, bool readsOnly);
+  void OpenUserDictionary(std::optional<int> languagePair, bool readsOnly);
+
   SessionPaths m_paths;
   int m_interfaceLanguage = 0;
   int m_languagePair = 0;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/files/foldercontrol.h"
+#include "platform/files/mademodes.h"
 
 namespace win {
 namespace {
@@ -42,9 +44,23 @@ int OpenDevice(const Descriptor& judged, Descriptor& file) {
   return file ? 0 : errno;
 }
 
+// A file made fresh (where nothing stood, or in a stranger's file's place) in a folder a group
+// shares (foldercontrol.h) goes to the group with its members' read and write, as the
+// dictionary beside it (mademodes.h); the others get no more than `mode` and the umask gave.
+// 0 or errno.
+int ShareWithGroup(const HeldFolder& folder, int fd, const struct stat& made) {
+  const std::optional<gid_t> group =
+      SharingGroupOfOthers(folder.Fd(), folder.Status(), ::geteuid());
+  if (!group) return 0;
+  if (made.st_gid != *group && ::fchown(fd, static_cast<uid_t>(-1), *group) != 0) return errno;
+  const mode_t others = (folder.Status().st_mode & S_IROTH) != 0 ? S_IROTH : 0;
+  const mode_t shared = (made.st_mode & (0700 | others)) | (kMadeSharedFileMode & 0070);
+  return ::fchmod(fd, shared) == 0 ? 0 : errno;
+}
+
 // A new file beside the name, judged as what it replaces, with the replaced file's bits
 // (or the umask's for a new one) no more than `mode` gives; 0 or errno.
-int Begin(const Replacement& begun, mode_t mode) {
+int Begin(const HeldFolder& folder, const Replacement& begun, mode_t mode) {
   if (!begun.IsOpen()) return begun.Error();
   // The replacement judged the name again by what it found there: it is what is replaced.
   const struct stat& replaced = begun.Replaced();
@@ -56,7 +72,11 @@ int Begin(const Replacement& begun, mode_t mode) {
   if ((made.st_mode & 07777) != (made.st_mode & mode & 0777) &&
       ::fchmod(begun.Fd(), made.st_mode & mode & 0777) != 0)
     return errno;
-  return 0;
+  made.st_mode &= mode & 0777;
+  // A file that replaces a stranger's is a fresh one of the caller's (heldfolder.h), as one
+  // made where nothing stood.
+  const bool fresh = !begun.Replaces() || IsStranger(replaced.st_uid);
+  return fresh ? ShareWithGroup(folder, begun.Fd(), made) : 0;
 }
 
 }  // namespace
@@ -69,7 +89,7 @@ int BeginFile(std::string_view path, mode_t mode, Descriptor& file) {
   if (const int error = JudgeName(folder, found, status)) return error;
   if (found && IsOwnDevice(status)) return OpenDevice(found, file);
   Replacement begun(folder, folder.Name(), ".part");
-  if (const int error = Begin(begun, mode)) return error;
+  if (const int error = Begin(folder, begun, mode)) return error;
   Descriptor written(::fcntl(begun.Fd(), F_DUPFD_CLOEXEC, 0));
   if (!written) return errno;
   if (const int error = begun.Commit()) return error;
@@ -99,7 +119,7 @@ FinishedFile::FinishedFile(std::string_view path, mode_t mode)
     return;
   }
   auto begun = std::make_unique<Replacement>(*m_folder, m_folder->Name(), ".part");
-  if ((m_error = Begin(*begun, mode)) != 0) return;
+  if ((m_error = Begin(*m_folder, *begun, mode)) != 0) return;
   if (begun->Replaces()) {
     m_begun = std::move(begun);
     return;

@@ -68,10 +68,11 @@ Ended RunKilledAt(const KillPlan& plan, const std::function<int()>& work) {
     if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0)
       return Kill(child), Ended::Failed;
     const bool entry = info.op == PTRACE_SYSCALL_INFO_ENTRY;
-    if (!counting && entry) {
+    if (entry && (plan.atEntry || !counting)) {
       SystemCall call{child, static_cast<long>(info.entry.nr), {}};
       for (int i = 0; i < 6; ++i) call.args[i] = info.entry.args[i];
-      counting = plan.from(call);
+      if (plan.atEntry) plan.atEntry(call);
+      if (!counting) counting = plan.from(call);
     }
     if (!counting) continue;
     ++stops;

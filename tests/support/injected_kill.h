@@ -33,6 +33,9 @@ struct KillPlan {
   int point = 0;
   std::size_t cutWrite = 0;
   std::function<bool(const SystemCall&)> from;
+  // Called in the tracer at the entry of every system call, the child waiting there until it
+  // returns: another actor's move made between two steps of the child (point 0: no kill).
+  std::function<void(const SystemCall&)> atEntry;
 };
 
 // child runs in the forked, traced process; its answer is the exit status (0: finished).

@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lexstore {
 namespace {
@@ -14,6 +18,8 @@ namespace {
 using OpenCall = int (*)(const char*, int, int);
 
 std::atomic<OpenCall> g_below{nullptr};
+
+thread_local ExpectedFile* t_expected = nullptr;
 
 // The descriptor name holds, "/proc/self/fd/N" exactly; -1 for any other name.
 int HeldDescriptor(std::string_view name) {
@@ -26,6 +32,43 @@ int HeldDescriptor(std::string_view name) {
     fd = fd * 10 + (c - '0');
   }
   return fd;
+}
+
+// Whether this process is in group (its own group or one of its supplementary groups).
+bool InGroup(gid_t group) {
+  if (::getegid() == group) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i)
+    if (groups[static_cast<std::size_t>(i)] == group) return true;
+  return false;
+}
+
+// SQLite makes a database's log, its index and its journal with the database file's mode, but
+// in the group of the process that makes them (only a process of root's gives them the file's
+// owner and group). In a folder a group shares without the setgid bit, another member then
+// could not open them, and the dictionary would be theirs to read only. So such a file this
+// process owns, beside a database of a group this process is in, takes that group.
+void TakeDatabaseGroup(int fd, std::string_view name) {
+  std::string_view database;
+  for (const std::string_view suffix : {"-wal", "-shm", "-journal"})
+    if (name.size() > suffix.size() && name.ends_with(suffix))
+      database = name.substr(0, name.size() - suffix.size());
+  if (database.empty()) return;
+  struct stat made {};
+  struct stat beside {};
+  if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode) || made.st_uid != ::geteuid() ||
+      made.st_nlink != 1)
+    return;
+  // The database as the name reaches it: through the folder the engine holds.
+  if (::stat(std::string(database).c_str(), &beside) != 0 || !S_ISREG(beside.st_mode) ||
+      beside.st_gid == made.st_gid || !InGroup(beside.st_gid))
+    return;
+  // Best effort, as SQLite's own change of owner: the file stays usable to its maker.
+  (void)::fchown(fd, static_cast<uid_t>(-1), beside.st_gid);
+  // A change of group takes away set-id bits only; the mode SQLite gave stands.
 }
 
 int OpenHeld(const char* name, int flags, int mode) {
@@ -43,10 +86,36 @@ int OpenHeld(const char* name, int flags, int mode) {
     errno = ENOENT;
     return -1;
   }
-  return below(name, flags, mode);
+  const int fd = below(name, flags, mode);
+  if (fd >= 0 && (flags & O_CREAT) != 0 && name != nullptr) TakeDatabaseGroup(fd, name);
+  // The file judged, and no other put at its name since, is what the engine opens.
+  if (fd >= 0 && t_expected != nullptr && !t_expected->Admits(name, fd)) {
+    ::close(fd);
+    errno = ESTALE;
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
+
+ExpectedFile::ExpectedFile(std::string name, dev_t device, ino_t inode)
+    : m_name(std::move(name)), m_device(device), m_inode(inode) {
+  t_expected = this;
+}
+
+ExpectedFile::~ExpectedFile() {
+  if (t_expected == this) t_expected = nullptr;
+}
+
+bool ExpectedFile::Admits(const char* name, int fd) {
+  if (name == nullptr || m_name != name) return true;
+  struct stat opened {};
+  if (::fstat(fd, &opened) == 0 && opened.st_dev == m_device && opened.st_ino == m_inode)
+    return true;
+  m_met = true;
+  return false;
+}
 
 bool InstallHeldFileOpen() {
   static const bool installed = [] {

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,14 +50,24 @@ void RemoveBuilding(const win::HeldFolder& folder, const std::string& name, int 
 
 void lexstore::SetCreateHookForTesting(void (*hook)(const char*)) { g_createHook = hook; }
 
-extern "C" int LexCreateDictionary(long handle, const char* path, int, int languagePair) {
+extern "C" int LexCreateDictionary(long handle, const char* path, int kind, int languagePair) {
   if (lexstore::FindSession(handle) == nullptr) return LEX_E_HANDLE;
   if (path == nullptr || *path == '\0') return LEX_E_ARGUMENT;
   const std::string target = path;
-  const win::HeldFolder folder(target);
-  if (const int rc = lexstore::JudgeWalk(folder, target); rc != LEX_OK) return rc;
-  if (!folder.IsOpen()) return LEX_E_IO;
-  const std::string& name = folder.Name();
+  auto folder = std::make_shared<const win::HeldFolder>(target);
+  if (const int rc = lexstore::JudgeWalk(*folder, target); rc != LEX_OK) return rc;
+  if (!folder->IsOpen()) return LEX_E_IO;
+  return lexstore::LexCreateDictionaryAt(handle, folder, folder->Name(), target, kind,
+                                         languagePair);
+}
+
+int lexstore::LexCreateDictionaryAt(long handle, const std::shared_ptr<const win::HeldFolder>& held,
+                                    const std::string& name, const std::string& target, int,
+                                    int languagePair) {
+  if (lexstore::FindSession(handle) == nullptr) return LEX_E_HANDLE;
+  if (!held || !held->IsOpen() || name.empty() || name.find('/') != std::string::npos)
+    return LEX_E_ARGUMENT;
+  const win::HeldFolder& folder = *held;
   struct stat status {};
   // Any name counts, a link that points nowhere included: it is not ours to replace.
   if (name == "." || folder.Look(name, status)) return LEX_E_EXISTS;

@@ -14,6 +14,7 @@
 
 #include "platform/files/heldfolder.h"
 #include "platform/hostlibs/lexstore/framewrites.h"
+#include "platform/hostlibs/lexstore/heldfileopen.h"
 #include "platform/hostlibs/lexstore/lemmaorder.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexplace.h"
@@ -459,6 +460,24 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // A reader is not refused another user's dictionary: it reads the file as it stands.
   if (found == LEX_E_PLACE && !writable) found = FindPlaceToRead(given, place);
   if (found != LEX_OK) return found;
+  return OpenPlace(place, given, writable, out);
+}
+
+int Database::OpenAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+                     const std::string& shown, bool writable, std::unique_ptr<Database>& out,
+                     const LexFileSeen* seen) {
+  t_formatDamaged = false;
+  Place place;
+  int found = FindPlaceAt(folder, name, shown, place, seen);
+  // A file put in place of the one found is not read in its stead, as it stands neither.
+  if (found == LEX_E_PLACE && !writable && folder && !place.replaced)
+    found = FindPlaceToReadAt(*folder, name, shown, place, seen);
+  if (found != LEX_OK) return found;
+  return OpenPlace(place, shown, writable, out);
+}
+
+int Database::OpenPlace(const Place& place, const std::string& given, bool writable,
+                        std::unique_ptr<Database>& out) {
   const bool asItStands = place.file != nullptr;
   const std::string& path = place.path;
   if (!MayBeDatabase(path)) return asItStands ? LEX_E_PLACE : LEX_E_FORMAT;
@@ -474,10 +493,15 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // The format is checked over a read-only connection: a read-write connection would
   // replay a foreign file's write-ahead log or roll back its hot journal before the
   // check could refuse it. Only a file that passed is opened for writing.
+  // SQLite opens the file by its name again: only the file judged may be what it opens.
+  std::optional<ExpectedFile> judged;
+  if (!asItStands) judged.emplace(path, place.device, place.inode);
+  const auto replaced = [&] { return judged && judged->Met(); };
   std::unique_ptr<Database> d(new Database());
   d->folder_ = place.folder;
   d->file_ = place.file;
   int rc = d->Connect(path, false, asItStands || (otherNames && !LogBeside(path)));
+  if (replaced()) return RefuseReplaced(given);
   if (rc == LEX_OK) rc = d->VerifyFormat();
   // A file cut inside a page is damaged: its readers would show what is left of its
   // entries as whole ones, and its writers would store into it.
@@ -492,7 +516,9 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   if (writable) {
     d.reset(new Database());
     d->folder_ = place.folder;
-    if ((rc = d->Connect(path, true, false)) != LEX_OK) return rc;
+    rc = d->Connect(path, true, false);
+    if (replaced()) return RefuseReplaced(given);
+    if (rc != LEX_OK) return rc;
     // A first read makes the connection open the log index before it is watched.
     if ((rc = d->VerifyFormat()) != LEX_OK) return rc;
     // A second name made since the check: the writer is refused all the same.

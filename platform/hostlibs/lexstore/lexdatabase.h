@@ -39,6 +39,8 @@ class HeldFolder;
 
 namespace lexstore {
 
+struct Place;
+
 // A prepared statement borrowed from the database's cache; reset on release.
 class Statement {
  public:
@@ -83,6 +85,11 @@ class Database {
   // folder held open, judged with its companions first; engine result code, out set on
   // success.
   static int Open(const std::string& path, bool writable, std::unique_ptr<Database>& out);
+  // The same for the file name in folder, held by the caller's walk (FindPlaceAt); shown:
+  // the path named in refusals and in the entry locks' messages.
+  static int OpenAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+                    const std::string& shown, bool writable, std::unique_ptr<Database>& out,
+                    const LexFileSeen* seen = nullptr);
 
   // Whether the plain file at path holds a database (starts with SQLite's header).
   static bool HoldsDatabase(const std::string& path);
@@ -251,6 +258,9 @@ class Database {
 
  private:
   Database() = default;
+  // Open and OpenAt once the file's place is found; given: the path named in messages.
+  static int OpenPlace(const Place& place, const std::string& given, bool writable,
+                       std::unique_ptr<Database>& out);
   // Opens the connection; engine code. asItStands: read only what the file holds, without
   // a log (a file of several names).
   int Connect(const std::string& path, bool writable, bool asItStands);

@@ -142,6 +142,12 @@ std::string ShownPath(const std::string& path) {
 
 }  // namespace
 
+int RefuseReplaced(const std::string& shown) {
+  return RefusePlace("the dictionary " + Quoted(shown) +
+                     " was replaced by another file while it was being opened; it is not "
+                     "opened: run the command again");
+}
+
 int RefusePlace(std::string text) {
   t_refusal = std::move(text);
   return LEX_E_PLACE;
@@ -250,56 +256,108 @@ int JudgeWalk(const win::HeldFolder& folder, const std::string& shown) {
   return RefusePlace(WalkCause(folder.Refused(), shown));
 }
 
-int FindPlace(const std::string& given, Place& out) {
-  auto folder = std::make_shared<const win::HeldFolder>(given, true);
-  if (!folder->IsOpen()) {
-    if (const int rc = JudgeWalk(*folder, given); rc != LEX_OK) return rc;
-    return LEX_NOT_FOUND;
-  }
-  const std::string& name = folder->Name();
+namespace {
+
+// Whether what a look found is the file the caller's own look found before.
+bool IsSeen(const win::Descriptor& file, const struct stat& status, const LexFileSeen& seen) {
+  return file && S_ISREG(status.st_mode) && status.st_dev == seen.device &&
+         status.st_ino == seen.inode;
+}
+
+// The judgement of FindPlace once the walk reached folder and the file's name in it.
+int JudgePlace(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+               const std::string& shown, Place& out, const LexFileSeen* seen = nullptr) {
   // The folder first: in one that others may write, what the walk reached at the name may
   // be exchanged before it is looked at again.
   if (name == ".") return LEX_NOT_FOUND;  // a folder
-  if (const int rc = JudgeFolder(*folder, given); rc != LEX_OK) return rc;
+  if (const int rc = JudgeFolder(*folder, shown); rc != LEX_OK) return rc;
   struct stat status {};
   const win::Descriptor file = folder->Look(name, status);
+  if (seen != nullptr && !IsSeen(file, status, *seen)) {
+    out.replaced = true;
+    return RefuseReplaced(shown);
+  }
   if (!file || !S_ISREG(status.st_mode)) return LEX_NOT_FOUND;
   std::string cause = OthersMayWriteCause(file.Get(), status);
   const std::optional<gid_t> group = SharedBy(folder->Fd(), folder->Status());
   if (group) cause = SharedFileCause(file.Get(), status, *group);
   if (!cause.empty())
-    return RefusePlace("the dictionary " + Quoted(given) + " " + cause +
+    return RefusePlace("the dictionary " + Quoted(shown) + " " + cause +
                        "; it is not opened: take away their right to write it to use it");
   for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"})
-    if (const int rc = JudgeCompanion(*folder, name + suffix, status.st_uid, given); rc != LEX_OK)
+    if (const int rc = JudgeCompanion(*folder, name + suffix, status.st_uid, shown); rc != LEX_OK)
       return rc;
-  if (const int rc = JudgeReach(*folder, given); rc != LEX_OK) return rc;
+  if (const int rc = lexstore::JudgeReach(*folder, shown); rc != LEX_OK) return rc;
   out.path = folder->Path() + "/" + name;
   out.name = name;
-  out.folder = std::move(folder);
+  out.folder = folder;
+  out.device = status.st_dev;
+  out.inode = status.st_ino;
   return LEX_OK;
 }
 
-int FindPlaceToRead(const std::string& given, Place& out) {
+// FindPlace for the path reach (a link at its last name followed), named shown.
+int WalkToPlace(const std::string& reach, const std::string& shown, Place& out) {
+  auto folder = std::make_shared<const win::HeldFolder>(reach, true);
+  if (!folder->IsOpen()) {
+    if (const int rc = JudgeWalk(*folder, shown); rc != LEX_OK) return rc;
+    return LEX_NOT_FOUND;
+  }
+  return JudgePlace(folder, folder->Name(), shown, out);
+}
+
+// FindPlaceToRead for the path reach, named shown.
+int PlaceToRead(const std::string& reach, const std::string& shown, Place& out,
+                const LexFileSeen* seen = nullptr) {
   // Reached as any reader reaches it, the links on the way followed, but only looked at:
   // what it is (a device's open may act, a pipe's waits) is judged before it is opened, and
   // then the very file judged is opened, through its descriptor's name.
-  const win::Descriptor found(::open(given.c_str(), O_PATH | O_CLOEXEC));
+  const win::Descriptor found(::open(reach.c_str(), O_PATH | O_CLOEXEC));
   struct stat status {};
   if (!found || ::fstat(found.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
       !IsStranger(status.st_uid) || (status.st_mode & S_IROTH) == 0)
     return LEX_E_PLACE;
+  if (seen != nullptr && !IsSeen(found, status, *seen)) return RefuseReplaced(shown);
   const std::string judged = "/proc/self/fd/" + std::to_string(found.Get());
-  if (const int rc = JudgeReach(judged, status, given); rc != LEX_OK) return rc;
+  if (const int rc = JudgeReach(judged, status, shown); rc != LEX_OK) return rc;
   auto file = std::make_shared<const win::Descriptor>(
       ::open(judged.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
   if (!*file) return LEX_E_PLACE;
-  const std::size_t slash = given.find_last_of('/');
-  out.name = slash == std::string::npos ? given : given.substr(slash + 1);
+  const std::size_t slash = reach.find_last_of('/');
+  out.name = slash == std::string::npos ? reach : reach.substr(slash + 1);
   out.path = "/proc/self/fd/" + std::to_string(file->Get());
   out.file = std::move(file);
   out.folder.reset();
   return LEX_OK;
+}
+
+}  // namespace
+
+int FindPlace(const std::string& given, Place& out) { return WalkToPlace(given, given, out); }
+
+int FindPlaceAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+                const std::string& shown, Place& out, const LexFileSeen* seen) {
+  if (!folder || !folder->IsOpen() || name.empty() || name.find('/') != std::string::npos)
+    return LEX_E_ARGUMENT;
+  // A link at the name is followed from the folder held, by the walk's rules, as FindPlace
+  // follows one: the names above the held folder are not asked again.
+  struct stat status {};
+  if (folder->Stat(name, status) && S_ISLNK(status.st_mode)) {
+    if (seen == nullptr) return WalkToPlace(folder->Path() + "/" + name, shown, out);
+    // The folder's own cause first, as for a file found there.
+    if (const int rc = JudgeFolder(*folder, shown); rc != LEX_OK) return rc;
+    out.replaced = true;
+    return RefuseReplaced(shown);
+  }
+  return JudgePlace(folder, name, shown, out, seen);
+}
+
+int FindPlaceToRead(const std::string& given, Place& out) { return PlaceToRead(given, given, out); }
+
+int FindPlaceToReadAt(const win::HeldFolder& folder, const std::string& name,
+                      const std::string& shown, Place& out, const LexFileSeen* seen) {
+  if (!folder.IsOpen()) return LEX_E_PLACE;
+  return PlaceToRead(folder.Path() + "/" + name, shown, out, seen);
 }
 
 }  // namespace lexstore

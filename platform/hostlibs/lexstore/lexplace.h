@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/hostlibs/lexstore/lexstore.h"
+
 namespace win {
 class Descriptor;
 class HeldFolder;
@@ -25,11 +27,24 @@ struct Place {
   // A file read as it stands (FindPlaceToRead): the file itself held, path /proc/self/fd/N;
   // no folder, and nothing beside the file is opened or made.
   std::shared_ptr<const win::Descriptor> file;
+  // Refused because another file stands where the caller's look found one (FindPlaceAt).
+  bool replaced = false;
+  // The file judged in folder (device and inode): what the engine's open must reach.
+  dev_t device = 0;
+  ino_t inode = 0;
 };
 
 // The place of the existing dictionary file at given (a link at its last name followed):
 // LEX_OK, LEX_NOT_FOUND when there is no plain file there, LEX_E_PLACE (cause noted).
 int FindPlace(const std::string& given, Place& out);
+
+// As FindPlace for the file name in folder, which the caller's own walk holds already: the
+// names above it are not walked again (a link at name is followed from the folder, by the
+// walk's rules). shown: the path named in refusals. LEX_E_ARGUMENT for a folder not held or
+// a name that is no single name.
+// seen: the plain file the caller's look found there; another one there now is refused.
+int FindPlaceAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+                const std::string& shown, Place& out, const LexFileSeen* seen = nullptr);
 
 // For a reader refused by FindPlace (LEX_E_PLACE): the file at given, as any reader reaches
 // it, when it is another user's plain file that everyone may read. Such a file is read as it
@@ -40,6 +55,11 @@ int FindPlace(const std::string& given, Place& out);
 // not read so: a link or folder on the way that another user controls could lead the reader
 // there and show the caller's own words as that user's.
 int FindPlaceToRead(const std::string& given, Place& out);
+
+// As FindPlaceToRead for the file name in folder (held), named shown; seen as for
+// FindPlaceAt.
+int FindPlaceToReadAt(const win::HeldFolder& folder, const std::string& name,
+                      const std::string& shown, Place& out, const LexFileSeen* seen = nullptr);
 
 // LEX_E_PLACE (cause noted) when the walk into folder refused a link or folder on the way
 // that another user could change; LEX_OK otherwise (held, or failed for another cause).
@@ -67,6 +87,10 @@ int JudgeReach(const win::HeldFolder& folder, const std::string& shown);
 // caller's own: a dictionary there is the group's, and what is made there its members'. None
 // for any other folder, and for root.
 std::optional<gid_t> SharedGroup(const win::HeldFolder& folder);
+
+// LEX_E_PLACE, noting that the dictionary shown was replaced by another file between the
+// look that judged it and its open.
+int RefuseReplaced(const std::string& shown);
 
 // Keeps text as the answer of LexPlaceRefusal for this thread; LEX_E_PLACE.
 int RefusePlace(std::string text);

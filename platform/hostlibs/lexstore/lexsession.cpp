@@ -75,11 +75,12 @@ const std::array<DictListEntry, LEX_DICT_COUNT>& Session::List() {
   return list;
 }
 
-int Session::OpenDatabase(const std::string& path, int kind, int mode, int& id) {
+template <typename Opener>
+int Session::Adopt(const std::string& path, int kind, int mode, int& id, const Opener& open) {
   if (mode != LEX_OPEN_READ && mode != LEX_OPEN_WRITE) return LEX_E_ARGUMENT;
   if (path.size() >= sizeof(DictListEntry::path)) return LEX_E_TOO_LONG;
   std::unique_ptr<Database> db;
-  const int rc = Database::Open(path, mode == LEX_OPEN_WRITE, db);
+  const int rc = open(db);
   if (rc != LEX_OK) return rc;
   id = nextId++;
   DictListEntry e{};
@@ -92,6 +93,20 @@ int Session::OpenDatabase(const std::string& path, int kind, int mode, int& id) 
   entries[id] = e;
   databases[id] = std::move(db);
   return LEX_OK;
+}
+
+int Session::OpenDatabase(const std::string& path, int kind, int mode, int& id) {
+  return Adopt(path, kind, mode, id, [&](std::unique_ptr<Database>& db) {
+    return Database::Open(path, mode == LEX_OPEN_WRITE, db);
+  });
+}
+
+int Session::OpenDatabaseAt(const std::shared_ptr<const win::HeldFolder>& folder,
+                            const std::string& name, const std::string& shown, int kind, int mode,
+                            int& id, const LexFileSeen* seen) {
+  return Adopt(shown, kind, mode, id, [&](std::unique_ptr<Database>& db) {
+    return Database::OpenAt(folder, name, shown, mode == LEX_OPEN_WRITE, db, seen);
+  });
 }
 
 void Session::CloseDatabase(int id) {
@@ -461,3 +476,28 @@ int ConvertDictVersion2(long, const char* path) {
 }
 
 }  // extern "C"
+
+int lexstore::LexAttachDictionaryAt(long handle, int slot,
+                                    const std::shared_ptr<const win::HeldFolder>& folder,
+                                    const std::string& name, const std::string& shown, int mode,
+                                    const LexFileSeen* seen) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (slot < 0 || slot >= LEX_DICT_COUNT) return LEX_E_DICT;
+  int id = 0;
+  const int rc = s->OpenDatabaseAt(folder, name, shown, GetWhichDB(), mode, id, seen);
+  if (rc != LEX_OK) return rc;
+  if (s->slotId[slot] != 0) s->CloseDatabase(s->slotId[slot]);
+  s->slotId[slot] = id;
+  s->globalStale = true;
+  return LEX_OK;
+}
+
+int lexstore::LexGetFormatVersionsAt(const std::shared_ptr<const win::HeldFolder>& folder,
+                                     const std::string& name, int* fileVersion,
+                                     int* recordVersion) {
+  if (fileVersion == nullptr || recordVersion == nullptr) return LEX_E_ARGUMENT;
+  std::unique_ptr<Database> db;
+  if (const int rc = Database::OpenAt(folder, name, name, false, db); rc != LEX_OK) return rc;
+  return db->FormatVersions(*fileVersion, *recordVersion);
+}

@@ -62,7 +62,16 @@ struct Session {
   const std::array<DictListEntry, LEX_DICT_COUNT>& List();
   // Opens path and gives it an id; engine code.
   int OpenDatabase(const std::string& path, int kind, int mode, int& id);
+  // The same for the file name in folder, held by the caller (Database::OpenAt); listed
+  // under shown.
+  int OpenDatabaseAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+                     const std::string& shown, int kind, int mode, int& id,
+                     const LexFileSeen* seen = nullptr);
   void CloseDatabase(int id);
+  // Opens a database by open (an engine call that fills its argument) and gives it an id,
+  // listed as path; engine code.
+  template <typename Opener>
+  int Adopt(const std::string& path, int kind, int mode, int& id, const Opener& open);
 };
 
 Session* FindSession(long handle);

@@ -76,6 +76,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 // --- Result codes -------------------------------------------------------------------------
 enum : int {
@@ -600,7 +602,32 @@ int MakeInternFromExternSG(const SGList* list, char* key, const char* name, cons
 
 }  // extern "C"
 
+namespace win {
+class HeldFolder;
+}  // namespace win
+
 namespace lexstore {
+// The entry points that take a path, for a file in a folder the caller's own walk holds
+// (platform/files/heldfolder.h): name is one name in it (a link there is followed from the
+// folder by the walk's rules), shown the path said in refusals and listed. The names above
+// the folder are not walked again, so what the caller judged there (the folder, the options
+// file beside the dictionary) is where the engine acts, whatever is renamed meanwhile.
+int LexCreateDictionaryAt(long handle, const std::shared_ptr<const win::HeldFolder>& folder,
+                          const std::string& name, const std::string& shown, int kind,
+                          int languagePair);
+// seen: the plain file the caller's own look found at name; another file there now is
+// refused (LEX_E_PLACE, cause noted) rather than opened in its place.
+struct LexFileSeen {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+};
+int LexAttachDictionaryAt(long handle, int slot,
+                          const std::shared_ptr<const win::HeldFolder>& folder,
+                          const std::string& name, const std::string& shown, int mode,
+                          const LexFileSeen* seen = nullptr);
+int LexGetFormatVersionsAt(const std::shared_ptr<const win::HeldFolder>& folder,
+                           const std::string& name, int* fileVersion, int* recordVersion);
+
 // Test seam: the next `count` changes of a dictionary (in any session) fail with LEX_E_IO
 // before they write anything, as a full disk would; an open transaction stays open.
 // 0 ends what is left of it.

@@ -57,6 +57,9 @@ using Values = std::array<std::optional<std::string>, kSettings>;
 
 struct PrefdeckStore {
   std::string path;
+  // The folder the caller's walk holds when path reaches the file through it (PrefdeckLoadAt).
+  std::shared_ptr<const win::HeldFolder> held;
+  bool existed = false;  // a file stood at the name when it was read
   COptionen options;
   CRunTime runTime;
   CWoerterbuecher dictionaries;
@@ -378,7 +381,9 @@ void PrefdeckStore::Settled(const std::array<bool, kSettings>& written) {
 int PrefdeckStore::Read() {
   std::string text;
   Stranger stranger;
-  switch (const int error = ReadOptionsFile(path, text, stranger)) {
+  const int error = ReadOptionsFile(path, text, stranger);
+  existed = error != ENOENT;
+  switch (error) {
     case 0:
     case ENOENT:  // none yet: the defaults
       break;
@@ -552,10 +557,9 @@ int PrefdeckWriteError(win::Refusal* refused) {
   return Store()->writeError;
 }
 
-int PrefdeckLoad(const char* pathUtf8) {
-  if (pathUtf8 == nullptr || pathUtf8[0] == '\0') return 1;
-  auto store = std::make_unique<PrefdeckStore>();
-  store->path = pathUtf8;
+namespace {
+
+int Load(std::unique_ptr<PrefdeckStore> store) {
   store->options.m_pRunTime = &store->runTime;
   if (store->Read() != 0) return 1;
   if (Store()) {
@@ -568,6 +572,30 @@ int PrefdeckLoad(const char* pathUtf8) {
     Store() = std::move(store);
   }
   return 0;
+}
+
+}  // namespace
+
+int PrefdeckLoad(const char* pathUtf8) {
+  if (pathUtf8 == nullptr || pathUtf8[0] == '\0') return 1;
+  auto store = std::make_unique<PrefdeckStore>();
+  store->path = pathUtf8;
+  return Load(std::move(store));
+}
+
+int PrefdeckLoadAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+                   bool* existed) {
+  if (!folder || !folder->IsOpen() || name.empty() || name.find('/') != std::string::npos) {
+    errno = EINVAL;
+    return 1;
+  }
+  auto store = std::make_unique<PrefdeckStore>();
+  // The folder's own name in /proc: every walk of the file starts at the folder held.
+  store->path = folder->Path() + "/" + name;
+  store->held = folder;
+  const int rc = Load(std::move(store));
+  if (existed != nullptr) *existed = rc == 0 && Store() && Store()->existed;
+  return rc;
 }
 
 void PrefdeckUnload() { Store().reset(); }

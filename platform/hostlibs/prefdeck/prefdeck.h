@@ -21,13 +21,15 @@
 // others may write, are not used, and PrefdeckNotObeyed says so. A new file is made 0644
 // (the umask may narrow it).
 
+#include <memory>
 #include <string>
 
 #include "platform/hostlibs/corekit/corekit.h"
 
 namespace win {
+class HeldFolder;
 struct Refusal;
-}
+}  // namespace win
 
 // The run-time record of the options.
 class CRunTime {
@@ -139,6 +141,13 @@ CWoerterbuecher* GetPWoerterbuecher();
 // Non-zero (and the current options kept) when the file exists and cannot be read.
 // Objects handed out before stay valid and take the loaded values.
 int PrefdeckLoad(const char* pathUtf8);
+// The same for the settings file name in folder, which the caller's walk holds: it is read,
+// and later written, there (a link at name followed from the folder by the walk's rules),
+// whatever the names above the folder come to name meanwhile; the folder is kept while the
+// options are loaded. existed, when given, says whether a file stood at name (one not obeyed
+// too).
+int PrefdeckLoadAt(const std::shared_ptr<const win::HeldFolder>& folder, const std::string& name,
+                   bool* existed = nullptr);
 // Drops the options: GetPOptionen and GetPWoerterbuecher answer null again.
 void PrefdeckUnload();
 // 1 when the settings file read was another user's than this one's or root's, 2 when it was

@@ -295,5 +295,50 @@ TEST_F(SharedDictionary, RootDoesNotWriteADictionaryInTheGroupsFolder) {
   EXPECT_EQ(after.st_size, before.st_size);
 }
 
+// The import's own log (the dictionary's name with .prt) is the group's as the dictionary
+// is, whichever member made it.
+TEST_F(SharedDictionary, TheImportsDefaultLogIsTheGroupsToo) {
+  for (const Account* member : {&a_, &b_}) {
+    SCOPED_TRACE(member->name);
+    const ParloraRunner& own = RunnerOf(*member);
+    const std::string dictionary = team_ + "/" + member->name;
+    const RunResult run =
+        own.RunWithin(member->Launcher(), {"--user-dict", own.Path("own.df"), "--pair", "de-fr",
+                                           "import", List(*member, "list.txt", "Alt@@@old@@@n\n"),
+                                           "--dict", dictionary, "--run"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    struct stat log {};
+    ASSERT_EQ(::stat((dictionary + ".prt").c_str(), &log), 0);
+    EXPECT_EQ(log.st_uid, member->uid);
+    EXPECT_EQ(log.st_gid, groupId_);
+    EXPECT_EQ(log.st_mode & 07777, 0660u);
+  }
+}
+
+// In a folder of the group without the setgid bit, what one member's process makes beside the
+// dictionary while it holds it open (the log and its index) takes the dictionary's group, not
+// the maker's own: the other member writes the dictionary meanwhile.
+TEST_F(SharedDictionary, WithoutTheSetgidBitTheLogAndItsIndexAreTheGroupsToo) {
+  ASSERT_EQ(::chmod(team_.c_str(), 0770), 0);
+  const RunResult made = Import(a_, "Alt@@@old@@@n\nNeu@@@new@@@n\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  Interactive editor({"--user-dict", dict_, "--pair", "de-fr", "edit", "Alt"}, RunnerOf(a_).Path(),
+                     RunnerOf(a_).Path("config"), a_.LauncherArgs());
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.AwaitOutput(kEntryPrompt)) << editor.Output();
+  for (const char* suffix : {"-wal", "-shm"}) {
+    struct stat companion {};
+    ASSERT_EQ(::stat((dict_ + suffix).c_str(), &companion), 0) << suffix;
+    EXPECT_EQ(companion.st_gid, groupId_) << suffix;
+    EXPECT_EQ(companion.st_mode & 0777, 0660u) << suffix;
+  }
+  const RunResult other = As(b_, {"edit", "Neu"}, "click 1\n");
+  EXPECT_EQ(other.status, 0) << other.out << other.err;
+  EXPECT_TRUE(Holds(other.out, "Saved.")) << other.out << other.err;
+  ASSERT_TRUE(editor.Type("click 1"));
+  editor.CloseInput();
+  EXPECT_EQ(editor.Finish(), 0) << editor.Output();
+}
+
 }  // namespace
 }  // namespace parloratest
