@@ -199,7 +199,6 @@ void TransferNumberCounts::Stored(int sourcePart, std::string_view storedParts) 
 
 void TransferNumberCounts::Forget() {
   known_ = false;
-  asked_ = 0;
   std::vector<Inline>().swap(inline_);
   std::unordered_map<int, std::vector<int>>().swap(lists_);
   sourceParts_ = 0;
@@ -610,7 +609,10 @@ extern "C" int LexTransferNumbersShared(long handle, int dict, int sourcePart, c
   // opened only for reading, or one with too many texts stored by other hands), and for a
   // reader that asks about many texts, every text is read once per data version.
   if (!counts.Known(version) && AsksAboutMany(*db, counts.Asked(version))) {
-    if (const int read = ReadEveryText(*db, counts, version); read != LEX_OK) return read;
+    // A text that does not read (a damaged page) fails only the entry that holds it: the
+    // questions go on to the table, and every text is read again once they doubled.
+    if (ReadEveryText(*db, counts, version) != LEX_OK && db->WriteTransactionLost())
+      return db->LastError();
   }
   if (!counts.Known(version)) {
     // The schema is judged again when its version moved, which every change of it does.

@@ -596,6 +596,57 @@ TEST_F(TransferNumbers, AReaderOfEveryTextAsksTheFileAboutOncePerText) {
   }
 }
 
+// A reader of many texts in a file where one text does not read (a damaged page in the
+// middle of it): every other text is answered as before; only its own entry fails.
+TEST_F(TransferNumbers, ATextThatDoesNotReadFailsOnlyItsOwnQuestions) {
+  const std::string path = Path("user.lxd");
+  constexpr int kParts = 300;
+  constexpr int kDamaged = 500;
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  for (int part = 1; part <= kParts; ++part)
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(part, {part * 10}).c_str()), 0);
+  std::vector<int> many;
+  for (int n = 0; n < 240; ++n) many.push_back(100000 + n);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(kDamaged, many).c_str()), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  LexCloseSession(h_);
+  h_ = 0;
+  // The long text runs over several pages, each naming the next: a page a third of the way
+  // in is made to name one far beyond the file.
+  const auto pageSize = std::stoll(Query(path, "PRAGMA page_size").at(0).at(0));
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const auto at = static_cast<long long>(bytes.find("'t100080'"));
+  const long long page = at / pageSize * pageSize;
+  ASSERT_GT(page, 0);
+  {
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(page);
+    out.write("\x7f\xff\xff\xff", 4);
+  }
+  ASSERT_TRUE(
+      Query(path, "SELECT parts FROM transfer WHERE num = " + std::to_string(kDamaged)).empty())
+      << "the long text still reads";
+  const long reader = Session(path, LEX_OPEN_READ);
+  int failed = 0;
+  for (int round = 0; round < 3; ++round)
+    for (int part = 1; part <= kParts; ++part)
+      failed += Shared(reader, {part * 10}, part) != 0 ? 1 : 0;
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(Shared(reader, {7}, 1), 0);
+  LexCloseSession(reader);
+}
+
 // The texts a test stored, by source part, and the answers they give: shared when two records
 // carry a number, asked for by the part that carries it or by none.
 using Texts = std::map<int, std::vector<int>>;
