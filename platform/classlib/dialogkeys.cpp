@@ -129,9 +129,43 @@ bool DialogKey(HWND dialog, const MSG& msg) {
   }
 }
 
+// The visible controls of `dialog` whose captions have the access key `key`, in template
+// order.
+std::vector<HWND> ControlsOfAccessKey(HWND dialog, unsigned char key) {
+  std::vector<HWND> marked;
+  const WindowState* d = Find(dialog);
+  if (!d || key == 0) return marked;
+  const auto lower = static_cast<unsigned char>(win::ToLower1252(key));
+  for (const HWND h : d->children) {
+    const WindowState* c = Find(h);
+    if (!c || !(c->style & WS_VISIBLE)) continue;
+    if (c->kind != Kind::Static && c->kind != Kind::Button) continue;
+    if (c->kind == Kind::Static && (c->style & SS_NOPREFIX)) continue;
+    if (AccessKeyOf(c->text) == lower) marked.push_back(h);
+  }
+  return marked;
+}
+
+// Of several controls marked alike, the first enabled one after the control that holds the
+// focus, round the end: each press of the key goes on to the next.
+HWND NextMarked(HWND dialog, const std::vector<HWND>& marked) {
+  const std::vector<HWND> children = Find(dialog)->children;
+  const auto at = std::find(children.begin(), children.end(), ChildOf(dialog, ::GetFocus()));
+  const std::size_t n = children.size();
+  const std::size_t from =
+      at == children.end() ? n - 1 : static_cast<std::size_t>(at - children.begin());
+  for (std::size_t k = 1; k <= n; ++k) {
+    const HWND h = children[(from + k) % n];
+    if (std::find(marked.begin(), marked.end(), h) == marked.end()) continue;
+    if (const WindowState* c = Find(h); c && !(c->style & WS_DISABLED)) return h;
+  }
+  return marked.front();
+}
+
 // Uses the access key: a button is pressed (a radio button checked), a label gives the focus
-// to the control after it.
-void UseAccessKey(HWND dialog, HWND control) {
+// to the control after it. A button whose key another control shares only takes the focus,
+// so that the key can go on to the other one.
+void UseAccessKey(HWND dialog, HWND control, bool unique) {
   const WindowState* c = Find(control);
   if (!c || (c->style & WS_DISABLED)) return;
   if (c->kind == Kind::Static || IsGroupBox(c)) {
@@ -149,7 +183,8 @@ void UseAccessKey(HWND dialog, HWND control) {
   }
   ::SetFocus(control);
   const UINT kind = c->style & BS_TYPEMASK;
-  if (c->kind == Kind::Button && kind != BS_GROUPBOX) ::SendMessage(control, BM_CLICK, 0, 0);
+  if (unique && c->kind == Kind::Button && kind != BS_GROUPBOX)
+    ::SendMessage(control, BM_CLICK, 0, 0);
 }
 
 }  // namespace
@@ -202,17 +237,8 @@ unsigned char AccessKeyOf(std::string_view text) {
 }
 
 HWND ControlOfAccessKey(HWND dialog, unsigned char key) {
-  const WindowState* d = Find(dialog);
-  if (!d || key == 0) return nullptr;
-  const auto lower = static_cast<unsigned char>(win::ToLower1252(key));
-  for (const HWND h : d->children) {
-    const WindowState* c = Find(h);
-    if (!c || !(c->style & WS_VISIBLE)) continue;
-    if (c->kind != Kind::Static && c->kind != Kind::Button) continue;
-    if (c->kind == Kind::Static && (c->style & SS_NOPREFIX)) continue;
-    if (AccessKeyOf(c->text) == lower) return h;
-  }
-  return nullptr;
+  const std::vector<HWND> marked = ControlsOfAccessKey(dialog, key);
+  return marked.empty() ? nullptr : marked.front();
 }
 
 void DropComboList(HWND combo, bool open, bool keepChoice) {
@@ -240,8 +266,11 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
       if (vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) return TRUE;
       break;
     case WM_SYSCHAR:
-      if (const HWND control = ControlOfAccessKey(dialog, static_cast<unsigned char>(vk))) {
-        UseAccessKey(dialog, control);
+      if (const std::vector<HWND> marked =
+              ControlsOfAccessKey(dialog, static_cast<unsigned char>(vk));
+          !marked.empty()) {
+        const bool unique = marked.size() == 1;
+        UseAccessKey(dialog, unique ? marked.front() : NextMarked(dialog, marked), unique);
         return TRUE;
       }
       break;

@@ -9,7 +9,8 @@
 //     a list is open (the combo box closes it).
 //   - The arrows in a group of radio buttons check the previous or next one, round.
 //   - Alt and a letter (WM_SYSCHAR) uses an access key: a button is pressed, a label gives
-//     the focus to the control after it.
+//     the focus to the control after it. A key that several controls share goes on to the
+//     next of them after the focus, round, and presses no button.
 // Every other message is dispatched to its window.
 
 #include <string_view>
@@ -37,7 +38,8 @@ HWND NextTabStop(HWND dialog, bool back);
 // The access key a '&' marks in a caption ("&&" is a plain '&'), in lower case
 // (Windows-1252); 0 when it has none.
 unsigned char AccessKeyOf(std::string_view caption);
-// The control of `dialog` whose caption has the access key `key` (any case); null for none.
+// The first control of `dialog` whose caption has the access key `key` (any case); null for
+// none.
 HWND ControlOfAccessKey(HWND dialog, unsigned char key);
 
 // Opens or closes a combo box's list as the keyboard (F4, Enter, Escape) and the mouse do,

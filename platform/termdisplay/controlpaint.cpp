@@ -221,9 +221,23 @@ void PaintCombo(const PaintContext& pc, const WindowState& s, const CellRect& ar
   // A focused list without a choice shows its whole field reversed: else nothing would
   // tell where the focus is.
   if (text.empty() && pc.focused && list) pc.canvas.Fill(field, U' ', textAttr);
-  const int n = pc.canvas.Text(area.col, area.row, text, textAttr, width);
   pc.canvas.Text(area.Right() - 3, area.row, s.modified ? U"[^]" : U"[v]", base);
-  if (pc.focused && !list) pc.canvas.SetCursor(area.col + std::min(n, width - 1), area.row);
+  if (list || !pc.focused) {
+    pc.canvas.Text(area.col, area.row, text, textAttr, width);
+    return;
+  }
+  // The field of a focused editable box shows its chosen text reversed and the caret, as an
+  // edit does: Tab chooses the whole text, so the focus shows where it went.
+  const int len = static_cast<int>(text.size());
+  const int selStart = std::clamp(std::min(s.selStart, s.selEnd), 0, len);
+  const int selEnd = std::clamp(std::max(s.selStart, s.selEnd), 0, len);
+  const int firstCol = std::max(0, selEnd - width + 1);
+  for (int c = 0; c < width && firstCol + c < len; ++c) {
+    const int at = firstCol + c;
+    pc.canvas.Put(area.col + c, area.row, text[static_cast<std::size_t>(at)],
+                  textAttr | (at >= selStart && at < selEnd ? kReverse : kPlain));
+  }
+  pc.canvas.SetCursor(area.col + selEnd - firstCol, area.row);
 }
 
 int DropListTop(const WindowState& s, int rows) {

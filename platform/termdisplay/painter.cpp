@@ -30,7 +30,7 @@ CellRect Intersect(const CellRect& a, const CellRect& b) {
 }
 
 // The cells of a control in its parent's client area.
-CellRect ControlCells(const WindowState& c) {
+CellRect CellsOfControl(const WindowState& c) {
   if (c.kind == Kind::ComboBox && (c.style & 0x3) != CBS_SIMPLE) {
     const RECT closed{c.rect.left, c.rect.top, c.rect.right, c.rect.top + kClosedComboPx};
     CellRect area = CellsOf(closed);
@@ -170,6 +170,11 @@ CellRect GrownToCaption(const WindowState& c, const CellRect& area,
 
 }  // namespace
 
+CellRect ControlCells(HWND control) {
+  const WindowState* c = InspectWindow(control);
+  return c ? CellsOfControl(*c) : CellRect{};
+}
+
 int Painter::FrameCols(HWND window) {
   const WindowState* s = InspectWindow(window);
   return s ? ColsOf(s->rect.right - s->rect.left) + 2 : 2;
@@ -219,7 +224,7 @@ void Painter::PaintChildren(HWND parent, int originCol, int originRow, const Cel
     const WindowState* c = InspectWindow(h);
     const bool visible = c && (c->style & WS_VISIBLE);
     shown.push_back(visible ? c : nullptr);
-    areas.push_back(visible ? ControlCells(*c).Moved(originCol, originRow) : CellRect{});
+    areas.push_back(visible ? CellsOfControl(*c).Moved(originCol, originRow) : CellRect{});
   }
   FlowButtonRows(shown, areas, clip);
   for (std::size_t i = 0; i < children.size(); ++i) {

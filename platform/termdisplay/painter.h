@@ -30,6 +30,10 @@ struct PlacedWindow {
   std::vector<PlacedControl> controls;  // in drawing order: the last on top
 };
 
+// The cells a control is drawn in, in its parent's client area: a closed combo box is one
+// row, whatever height its template gives its open list.
+CellRect ControlCells(HWND control);
+
 class Painter {
  public:
   Painter(Canvas& canvas, const BoxChars& box) : m_canvas(canvas), m_box(box) {}

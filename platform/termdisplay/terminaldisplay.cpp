@@ -99,8 +99,8 @@ void TerminalDisplay::Paint(Canvas& canvas) {
     int row = rows <= canvas.Rows() ? (canvas.Rows() - rows) / 2 : dr;
     if (cols > canvas.Cols() || rows > canvas.Rows()) {
       if (const HWND child = ChildOf(h, focus)) {
-        const WindowState* c = InspectWindow(child);
-        const CellRect area = CellsOf(c->rect).Moved(col + 1, row + 1);
+        // What is drawn of the focus (a combo box's one row) is what the view must show.
+        const CellRect area = ControlCells(child).Moved(col + 1, row + 1);
         if (cols > canvas.Cols()) {
           if (area.Right() > canvas.Cols()) col -= area.Right() - canvas.Cols();
           if (area.col < 0) col -= area.col;

@@ -178,6 +178,26 @@ TEST(GeneratedResources, MergeDialogsMarkEachAccessKeyOnce) {
   for (const unsigned id : {454u, 10454u, 455u, 10455u}) EXPECT_EQ(SharedAccessKeys(id), "") << id;
 }
 
+// In every dialog Alt and a letter reaches one control: the first of two marked alike would
+// take the letter and the second could never be reached so ("&Wortliste" and "&Wörterbuch").
+TEST(GeneratedResources, EveryDialogMarksEachAccessKeyOnce) {
+  std::string shared;
+  int templates = 0;
+  // Texts given as they are ("&Plural der männlichen Form:" beside "mit &Präposition"), or
+  // replaced before the dialog shows ("&Er Wortet"): the dialog manager takes a shared key
+  // on from one control to the other.
+  const unsigned given[] = {106, 458, 890};
+  for (unsigned id = 1; id < 70000; ++id) {
+    if (FindDialogTemplate(WordforgeResources(), id) == nullptr) continue;
+    ++templates;
+    if (std::find(std::begin(given), std::end(given), id) != std::end(given)) continue;
+    const std::string keys = SharedAccessKeys(id);
+    if (!keys.empty()) shared += std::to_string(id) + ": " + keys + "\n";
+  }
+  EXPECT_GT(templates, 50);
+  EXPECT_EQ(shared, "");
+}
+
 // A control text marks one access key at most: a second '&' shows as an underline Alt does
 // not reach ("&Wort&formen").
 TEST(GeneratedResources, EveryControlTextMarksOneAccessKeyAtMost) {

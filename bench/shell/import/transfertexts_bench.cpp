@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +59,57 @@ struct CountedFile {
 };
 
 sqlite3_vfs* g_below = nullptr;
+
+// With WF_WAL_PAGES naming a file, each -wal frame's page number is written there, a line a
+// frame, with a "commit" line after each transaction's last; the last dictionary is kept
+// beside (WF_WAL_PAGES.db) and the pages a commit wrote are printed by b-tree (dbstat). Run
+// one benchmark at a time so (--benchmark_filter): the log holds every repetition's.
+std::FILE* g_frames = nullptr;
+
+void LogFrame(const void* header) {
+  const auto* b = static_cast<const unsigned char*>(header);
+  const auto word = [b](int at) {
+    return (static_cast<unsigned>(b[at]) << 24) | (static_cast<unsigned>(b[at + 1]) << 16) |
+           (static_cast<unsigned>(b[at + 2]) << 8) | b[at + 3];
+  };
+  std::fprintf(g_frames, "%u\n", word(0));
+  if (word(4) != 0) std::fprintf(g_frames, "commit\n");
+}
+
+// Prints how many pages of each b-tree a commit wrote to the -wal, on average over the
+// frames logged, the pages mapped to their b-trees in the dictionary kept at dictionary.
+void PrintPagesACommit(const std::string& log, const std::string& dictionary) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  std::map<long, std::string> owner;
+  if (sqlite3_open_v2(dictionary.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT name, pageno FROM dbstat", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+      owner[sqlite3_column_int64(st, 1)] =
+          reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  if (owner.empty()) {
+    std::printf("\n(no dbstat table in this SQLite: pages not mapped to b-trees)\n");
+    return;
+  }
+  std::map<std::string, double> pages;
+  double commits = 0;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "commit") {
+      ++commits;
+      continue;
+    }
+    const auto at = owner.find(std::atol(line.c_str()));
+    ++pages[at != owner.end() ? at->second : "(freed since)"];
+  }
+  std::printf("\n%.0f commits; pages a commit wrote to the -wal, by b-tree:\n", commits);
+  for (const auto& [name, count] : pages)
+    if (commits > 0 && count / commits >= 0.001)
+      std::printf("  %-28s %.3f\n", name.c_str(), count / commits);
+}
 sqlite3_io_methods g_methods{};
 
 sqlite3_file* Below(sqlite3_file* f) { return reinterpret_cast<CountedFile*>(f)->below; }
@@ -87,6 +139,10 @@ int CountedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
       auto* c = reinterpret_cast<CountedFile*>(f);
       std::atomic<double>& sum = c->wal ? g_walBytes : g_mainBytes;
       sum = sum + amount;
+      // A frame's header comes alone or joined to its page.
+      const int page = amount - 24;
+      if (c->wal && g_frames != nullptr && (page == 0 || (page >= 512 && (page & (page - 1)) == 0)))
+        LogFrame(data);
       return c->below->pMethods->xWrite(c->below, data, amount, offset);
     };
 #define WF_PASS(member, ...)                           \
@@ -228,6 +284,8 @@ void BM_Import(benchmark::State& state, const std::string& first, const std::str
 
 int main(int argc, char** argv) {
   InstallCountingLayer();
+  const char* framesPath = std::getenv("WF_WAL_PAGES");
+  if (framesPath != nullptr) g_frames = std::fopen(framesPath, "w");
   const int n = Lines();
   const std::string first = WriteList(GeneratedLines(n, 20261217), "first.txt");
   const std::string second = WriteList(GeneratedLines(n, 20261218), "second.txt");
@@ -256,6 +314,13 @@ int main(int argc, char** argv) {
         reporter.Counter(name, "file KiB written/line"));
   }
   benchmark::Shutdown();
+  if (g_frames != nullptr) {
+    std::fclose(g_frames);
+    const std::string kept = std::string(framesPath) + ".db";
+    std::filesystem::copy_file(kFolder / "bench.de", kept,
+                               std::filesystem::copy_options::overwrite_existing);
+    PrintPagesACommit(framesPath, kept);
+  }
   std::filesystem::remove_all(kFolder);
   return 0;
 }

@@ -366,6 +366,8 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   // part's note in tnumstale keeps the readers exact (transfernumbers.h).
   int scope = 0;
   if ((rc = db->ChangeBeginUndoneByCaller(scope)) != LEX_OK) return rc;
+  std::string before;
+  if ((rc = StoredTransferText(*db, number, before)) != LEX_OK) return db->ChangeEnd(scope, rc);
   {
     auto st = db->Prepare("INSERT OR REPLACE INTO transfer(num, parts) VALUES(?, ?)");
     if (!st) return db->ChangeEnd(scope, db->LastError());
@@ -373,7 +375,7 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
     st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
     rc = OneRowWritten(*db, st->Step());
   }
-  if (rc == LEX_OK) rc = KeepTransferNumbers(*db, number, stored);
+  if (rc == LEX_OK) rc = KeepTransferNumbers(*db, number, before, stored);
   if ((rc = db->ChangeEnd(scope, rc)) != LEX_OK) return rc;
   db->highestTransfer().Stored(highest, db->InTransaction());
   db->transferCounts().Stored(number, stored);
@@ -388,6 +390,8 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart) {
   int scope = 0;
   if ((rc = db->ChangeBeginUndoneByCaller(scope)) != LEX_OK) return rc;
   bool deleted = false;
+  std::string before;
+  if ((rc = StoredTransferText(*db, sourcePart, before)) != LEX_OK) return db->ChangeEnd(scope, rc);
   {
     auto st = db->Prepare("DELETE FROM transfer WHERE num = ?");
     if (!st) return db->ChangeEnd(scope, db->LastError());
@@ -395,7 +399,7 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart) {
     rc = Done(db, *st);
     deleted = rc == LEX_OK && db->Changes() > 0;
   }
-  if (deleted) rc = KeepTransferNumbers(*db, sourcePart, {});
+  if (deleted) rc = KeepTransferNumbers(*db, sourcePart, before, {});
   if ((rc = db->ChangeEnd(scope, rc)) != LEX_OK) return rc;
   db->transferCounts().Deleted(sourcePart);
   return deleted ? LEX_OK : LEX_NOT_FOUND;

@@ -92,7 +92,9 @@ const SchemaObjects& EngineObjects() {
             SQLITE_OK &&
         sqlite3_create_collation_v2(db, "LEXCOLL", SQLITE_UTF8, nullptr, SchemaSameBytes,
                                     nullptr) == SQLITE_OK) {
-      for (const char* script : {kDictionarySchema, kSpellingSchema, kTransferNumberSchema}) {
+      // A former build's objects last: a file may hold them or not.
+      for (const char* script : {kDictionarySchema, kSpellingSchema, kTransferNumberSchema,
+                                 kFormerTransferNumberIndex}) {
         if (sqlite3_exec(db, script, nullptr, nullptr, nullptr) != SQLITE_OK ||
             !ReadSchemaObjects(db, made, script)) {
           made.clear();
@@ -178,6 +180,15 @@ bool SchemaStandsWith(sqlite3* db, const char* script) {
 bool SchemaStandsWith(Database& db, const char* script) {
   SchemaObjects found;
   return ReadSchemaObjects(db, found) && SchemaHoldsScript(found, script);
+}
+
+bool SchemaHoldsAsMade(sqlite3* db, const char* name) {
+  SchemaObjects found;
+  const SchemaObjects& engine = EngineObjects();
+  if (!ReadSchemaObjects(db, found)) return false;
+  const auto at = found.find(name);
+  const auto own = engine.find(name);
+  return at != found.end() && own != engine.end() && at->second == own->second;
 }
 
 }  // namespace lexstore

@@ -15,7 +15,8 @@ namespace lexstore {
 class Database;
 
 // The tables of a dictionary, made first on a new file; kSpellingSchema (lexspelling.h) and
-// kTransferNumberSchema (transfernumbers.h) follow.
+// kTransferNumberSchema (transfernumbers.h) follow. A file may also hold what a former build
+// made (kFormerTransferNumberIndex), which is the engine's own too.
 extern const char* const kDictionarySchema;
 
 // LEX_OK when every table, index, trigger and view that db's main schema holds is one the
@@ -36,5 +37,8 @@ int OneRowWritten(Database& db, int step);
 // object that script (one of the three above) makes.
 bool SchemaStandsWith(sqlite3* db, const char* script);
 bool SchemaStandsWith(Database& db, const char* script);
+
+// Whether db's schema holds the object name as the engine (or a former build) makes it.
+bool SchemaHoldsAsMade(sqlite3* db, const char* name);
 
 }  // namespace lexstore

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <unordered_set>
@@ -234,7 +235,6 @@ void HighestTransferNumber::Stored(int highest, bool pending) {
 const char* const kTransferNumberSchema =
     "CREATE TABLE IF NOT EXISTS tnum(num INTEGER NOT NULL, part INTEGER NOT NULL,"
     " times INTEGER NOT NULL, PRIMARY KEY(num, part)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS tnumpart ON tnum(part);"
     "CREATE TABLE IF NOT EXISTS tnumstale(part INTEGER PRIMARY KEY);"
     "CREATE TRIGGER IF NOT EXISTS tnumstored AFTER INSERT ON transfer BEGIN"
     " INSERT INTO tnumstale SELECT NEW.num"
@@ -247,6 +247,8 @@ const char* const kTransferNumberSchema =
     "CREATE TRIGGER IF NOT EXISTS tnumdeleted AFTER DELETE ON transfer BEGIN"
     " INSERT INTO tnumstale SELECT OLD.num"
     " WHERE NOT EXISTS(SELECT 1 FROM tnumstale WHERE part = OLD.num); END;";
+
+const char* const kFormerTransferNumberIndex = "CREATE INDEX IF NOT EXISTS tnumpart ON tnum(part);";
 
 namespace {
 
@@ -336,29 +338,56 @@ bool StoredNumbers(Database& db, int part, std::vector<std::pair<int, int>>& cou
   return true;
 }
 
-// Whether the table's rows for part are exactly what its text carries; rc set on a failure.
+// Whether the table holds the rows of counted for part, each with its count; rc set on a
+// failure. Rows of the part for other numbers are not looked for: the table has no index by
+// part. One statement looks up each number (a store's few numbers cost least so);
+// inOneStatement asks for all of them as one list instead.
+bool TableHoldsRows(Database& db, int part, const std::vector<std::pair<int, int>>& counted,
+                    bool inOneStatement, int& rc) {
+  if (counted.empty()) return true;
+  const auto failed = [&db, &rc] {
+    rc = db.LastError();
+    return false;
+  };
+  if (!inOneStatement) {
+    for (const auto& [number, times] : counted) {
+      auto st = db.Prepare("SELECT times FROM tnum WHERE num = ? AND part = ?");
+      if (!st) return failed();
+      st->BindInt(1, number);
+      st->BindInt(2, part);
+      const int step = st->Step();
+      if (step != SQLITE_ROW && step != SQLITE_DONE) return failed();
+      if (step == SQLITE_DONE || st->ColumnInt(0) != times) return false;
+    }
+    return true;
+  }
+  std::string list = "[";
+  for (const auto& [number, times] : counted) {
+    if (list.size() > 1) list += ',';
+    list += std::to_string(number);
+  }
+  list += ']';
+  auto st = db.Prepare(
+      "SELECT t.num, t.times FROM json_each(?) AS j JOIN tnum AS t"
+      " ON t.num = j.value AND t.part = ?");
+  if (!st) return failed();
+  st->BindTextInPlace(1, list);
+  st->BindInt(2, part);
+  std::vector<std::pair<int, int>> found;
+  int step = SQLITE_OK;
+  while ((step = st->Step()) == SQLITE_ROW)
+    found.emplace_back(static_cast<int>(st->ColumnInt(0)), static_cast<int>(st->ColumnInt(1)));
+  if (step != SQLITE_DONE) return failed();
+  std::sort(found.begin(), found.end());
+  return found == counted;
+}
+
+// Whether the table's rows for part's numbers are what its text carries; rc set on a failure.
+// A row of the part for a number its text does not carry is found by the reader of that
+// number, who reads the part's text.
 bool TableAgreesWithText(Database& db, int part, int& rc) {
   std::vector<std::pair<int, int>> carried;
-  if (!StoredNumbers(db, part, carried, rc)) return false;
-  auto st = db.Prepare("SELECT num, times FROM tnum WHERE part = ? ORDER BY num");
-  if (!st) {
-    rc = db.LastError();
-    return false;
-  }
-  st->BindInt(1, part);
-  std::size_t at = 0;
-  int step = SQLITE_OK;
-  while ((step = st->Step()) == SQLITE_ROW) {
-    if (at == carried.size() || carried[at].first != st->ColumnInt(0) ||
-        carried[at].second != st->ColumnInt(1))
-      return false;
-    ++at;
-  }
-  if (step != SQLITE_DONE) {
-    rc = db.LastError();
-    return false;
-  }
-  return at == carried.size();
+  return StoredNumbers(db, part, carried, rc) && TableHoldsRows(db, part, carried, true, rc);
 }
 
 // The answer of the kept table, confirmed against the texts it relies on: the table's rows for
@@ -466,11 +495,15 @@ int AddTransferNumberTable(sqlite3* db) {
   // A table with more stale parts than the readers take one by one (an older build wrote
   // much) is filled afresh too: its readers would otherwise read every text.
   const auto wanted = [db] { return !TableStands(db) || !FewStaleParts(db); };
-  if (!wanted()) return SQLITE_OK;
+  // The index by part a former build kept cost each store a page of its own; its writes
+  // now find a part's rows by the numbers of the text they replace.
+  const auto former = [db] { return SchemaHoldsAsMade(db, "tnumpart"); };
+  if (!wanted() && !former()) return SQLITE_OK;
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return rc;
   // Another connection may have added it while this one waited for the write lock.
-  if (wanted()) {
+  if (former()) rc = sqlite3_exec(db, "DROP INDEX tnumpart", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && wanted()) {
     rc = sqlite3_exec(db, kTransferNumberSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = FillTransferNumberTable(db);
   }
@@ -479,7 +512,22 @@ int AddTransferNumberTable(sqlite3* db) {
   return rc;
 }
 
-int KeepTransferNumbers(Database& db, int sourcePart, std::string_view storedParts) {
+int StoredTransferText(Database& db, int sourcePart, std::string& text) {
+  text.clear();
+  auto st = db.Prepare("SELECT parts FROM transfer WHERE num = ?");
+  if (!st) return db.LastError();
+  st->BindInt(1, sourcePart);
+  const int step = st->Step();
+  if (step == SQLITE_ROW) {
+    const auto* data = static_cast<const char*>(st->ColumnBlob(0));
+    if (data != nullptr) text.assign(data, static_cast<std::size_t>(st->ColumnBytes(0)));
+    return LEX_OK;
+  }
+  return step == SQLITE_DONE ? LEX_OK : db.LastError();
+}
+
+int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
+                        std::string_view storedParts) {
   // Whatever fails here notes the part stale, which the readers take from the text itself:
   // only a lost transaction, or a note that fails too, fails the write. (The table's triggers
   // do not run on the engine's own writes.)
@@ -490,24 +538,60 @@ int KeepTransferNumbers(Database& db, int sourcePart, std::string_view storedPar
     note->BindInt(1, sourcePart);
     return note->Step() == SQLITE_DONE ? LEX_OK : db.LastError();
   };
+  const auto run = [&db](const char* sql, std::initializer_list<int> values) {
+    auto st = db.Prepare(sql);
+    if (!st) return false;
+    int at = 0;
+    for (const int value : values) st->BindInt(++at, value);
+    return st->Step() == SQLITE_DONE;
+  };
+  // The part's rows are those of the text replaced, unless another hand stored that text
+  // (the part is noted stale) or the rows say otherwise: then every row of the part is
+  // looked for, a walk over the whole table that only a text changed elsewhere costs.
+  bool wholeTable = false;
   {
-    auto drop = db.Prepare("DELETE FROM tnum WHERE part = ?");
-    if (!drop) return failed();
-    drop->BindInt(1, sourcePart);
-    if (drop->Step() != SQLITE_DONE) return failed();
+    auto fresh = db.Prepare("DELETE FROM tnumstale WHERE part = ?");
+    // A file from before the table that another writer held at the opening has none yet:
+    // its readers read every text, and the next writable opening adds it from them all.
+    if (!fresh) return SchemaStandsWith(db, kTransferNumberSchema) ? failed() : LEX_OK;
+    fresh->BindInt(1, sourcePart);
+    if (fresh->Step() != SQLITE_DONE) return failed();
+    wholeTable = db.Changes() > 0;
   }
-  for (const auto& [number, times] : CountedNumbers(storedParts)) {
-    auto insert = db.Prepare("INSERT INTO tnum(num, part, times) VALUES(?, ?, ?)");
-    if (!insert) return failed();
-    insert->BindInt(1, number);
-    insert->BindInt(2, sourcePart);
-    insert->BindInt(3, times);
-    if (insert->Step() != SQLITE_DONE) return failed();
+  const std::vector<std::pair<int, int>> was = CountedNumbers(before);
+  const std::vector<std::pair<int, int>> now = CountedNumbers(storedParts);
+  int rc = LEX_OK;
+  if (!wholeTable && !TableHoldsRows(db, sourcePart, was, false, rc)) {
+    if (rc != LEX_OK) return failed();
+    wholeTable = true;
   }
-  auto fresh = db.Prepare("DELETE FROM tnumstale WHERE part = ?");
-  if (!fresh) return failed();
-  fresh->BindInt(1, sourcePart);
-  if (fresh->Step() != SQLITE_DONE) return failed();
+  if (wholeTable) {
+    if (!run("DELETE FROM tnum WHERE part = ?", {sourcePart})) return failed();
+    for (const auto& [number, times] : now)
+      if (!run("INSERT INTO tnum(num, part, times) VALUES(?, ?, ?)", {number, sourcePart, times}))
+        return failed();
+    return LEX_OK;
+  }
+  // Only the rows whose number or count changed are written: a text stored over with the
+  // numbers it had (most stores of an entry) writes no page of the table.
+  auto w = was.begin();
+  for (const auto& [number, times] : now) {
+    for (; w != was.end() && w->first < number; ++w)
+      if (!run("DELETE FROM tnum WHERE num = ? AND part = ?", {w->first, sourcePart}))
+        return failed();
+    const bool kept = w != was.end() && w->first == number;
+    if (kept && w->second == times) {
+      ++w;
+      continue;
+    }
+    if (kept) ++w;
+    if (!run("INSERT OR REPLACE INTO tnum(num, part, times) VALUES(?, ?, ?)",
+             {number, sourcePart, times}))
+      return failed();
+  }
+  for (; w != was.end(); ++w)
+    if (!run("DELETE FROM tnum WHERE num = ? AND part = ?", {w->first, sourcePart}))
+      return failed();
   return LEX_OK;
 }
 

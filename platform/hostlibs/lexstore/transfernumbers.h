@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -104,18 +105,30 @@ class TransferNumberCounts {
 // Triggers are part of the file, so no other writer that runs them passes them by; one that
 // runs none leaves the table lying, which the readers find by confirming its answers against
 // the texts. This engine's own connections run no trigger: they keep the table themselves.
+// The table is ordered by number only: a store finds the part's rows by the numbers of the
+// text it replaces, and writes only those that changed, so that it costs a store about one
+// page of the log (the last of the table, where a new number goes), not one per index.
 extern const char* const kTransferNumberSchema;
+// The index by part a former build kept beside the table: a file it wrote is the engine's
+// own all the same, and its first writable opening drops the index.
+extern const char* const kFormerTransferNumberIndex;
 
 // Adds the table, its triggers, and the numbers of every stored text to a file from before
 // them, in a write transaction of its own; SQLite code. A file that has them is left as it
-// is.
+// is, but for the former index by part, which goes (in that transaction too).
 int AddTransferNumberTable(sqlite3* db);
 
+// The transfer text the file holds for a source part (empty when none), read before a store
+// replaces it: its numbers are the table's rows for the part.
+int StoredTransferText(Database& db, int sourcePart, std::string& text);
+
 // Keeps the table after this connection stored a source part's transfer text (as stored)
-// or deleted it (empty): inside the write of the text, after it. LEX_OK when the file keeps
-// no table. A failure notes the part in tnumstale, which readers take exactly: only a
-// failure that ended the write transaction, or one of that note too, is returned.
-int KeepTransferNumbers(Database& db, int sourcePart, std::string_view storedParts);
+// or deleted it (empty) in place of before (as StoredTransferText read it): inside the write
+// of the text, after it. Only rows that changed are written. A failure notes the part in
+// tnumstale, which readers take exactly: only a failure that ended the write transaction, or
+// one of that note too, is returned.
+int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
+                        std::string_view storedParts);
 
 class HighestTransferNumber {
  public:

@@ -50,8 +50,8 @@ const Planted kPlanted[] = {
     {"an extra index", "CREATE INDEX bytext ON tdesc(text)", "bytext"},
     {"an extra table", "CREATE TABLE notes(x)", "notes"},
     {"an engine table with a column added", "ALTER TABLE tdesc ADD COLUMN x", "tdesc"},
-    {"an engine index on other columns",
-     "DROP INDEX tnumpart; CREATE INDEX tnumpart ON tnum(times)", "tnumpart"},
+    {"the index a former build made, on other columns", "CREATE INDEX tnumpart ON tnum(times)",
+     "tnumpart"},
 };
 
 // Each planted object: the file is refused for writing with its cause and left byte for byte

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -395,6 +396,171 @@ TEST_F(TransferNumbers, AFileFromBeforeTheTableGetsItWhenOpenedForWriting) {
   EXPECT_EQ(Shared(reader, {300}), 0);
   EXPECT_EQ(KeptRows(path), CarriedRows(path));
   LexCloseSession(reader);
+}
+
+// A file a former build wrote keeps an index of the table by part. It is the engine's own:
+// read as it stands, and opened for writing, which drops the index and keeps every text,
+// description and row; the engine's stores keep the table exact without it.
+TEST_F(TransferNumbers, AFileWithTheIndexAFormerBuildKeptIsTheEnginesOwn) {
+  const std::string path = Path("user.lxd");
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300, 301}).c_str()), 0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(8, {302}).c_str()), 0);
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 300, "building"), 0);
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 302, "tree"), 0);
+  LexCloseSession(h_);
+  h_ = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, lexstore::kFormerTransferNumberIndex, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const auto indexed = [&] {
+    return Query(path, "SELECT 1 FROM sqlite_master WHERE name = 'tnumpart'").size() == 1;
+  };
+  ASSERT_TRUE(indexed());
+  const auto expectKept = [&](long h) {
+    std::vector<char> text(LEX_MAX_DESCRIPTION);
+    EXPECT_EQ(DictGetTransferDescription(h, 0, 300, text.data()), 0);
+    EXPECT_STREQ(text.data(), "building");
+    EXPECT_EQ(DictGetTransferDescription(h, 0, 302, text.data()), 0);
+    EXPECT_STREQ(text.data(), "tree");
+    std::vector<char> parts(LEX_MAX_TRANSFER_PARTS);
+    EXPECT_EQ(DictGetTransferPartsChar(h, 0, 7, parts.data()), 0);
+    EXPECT_NE(std::string(parts.data()).find("'t301'"), std::string::npos);
+    ExpectAnswersOfEveryText(h, path);
+  };
+  const long reader = Session(path, LEX_OPEN_READ);
+  expectKept(reader);
+  EXPECT_TRUE(indexed()) << "a reader changes nothing";
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, path.c_str(), LEX_OPEN_WRITE), 0) << LexSchemaRefusal();
+  EXPECT_FALSE(indexed());
+  EXPECT_TRUE(TableStands(path));
+  expectKept(h_);
+  expectKept(reader);
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300, 303}).c_str()), 0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(8, {302, 301}).c_str()), 0);
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  ExpectAnswersOfEveryText(reader, path);
+  LexCloseSession(reader);
+  // Another writer holding the file at the opening: the index stays until the next one, and
+  // the stores keep both exact meanwhile.
+  LexCloseSession(h_);
+  h_ = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, lexstore::kFormerTransferNumberIndex, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(LexCreateSession(&h_), 0);
+    ASSERT_EQ(LexAttachDictionary(h_, 0, path.c_str(), LEX_OPEN_WRITE), 0) << LexSchemaRefusal();
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  EXPECT_TRUE(indexed());
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {306}).c_str()), 0);
+  ASSERT_EQ(DictDeleteTransferParts(h_, 0, 8), 0);
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  EXPECT_EQ(Query(path, "PRAGMA integrity_check(tnum)"),
+            std::vector<std::vector<std::string>>{{"ok"}});
+  ExpectAnswersOfEveryText(h_, path);
+}
+
+// A store finds a part's rows by the numbers of the text it replaces. Where the rows are not
+// what that text carries (another hand changed them or the text, noted or not), the store
+// writes the part's rows afresh; a row of the part for a number no text of it carries, which
+// only a walk over the whole table would find, is left, and the answers hold all the same.
+TEST_F(TransferNumbers, AStoreWritesThePartsRowsAfreshWhereTheyAreNotItsTexts) {
+  const struct Way {
+    const char* name;
+    const char* sql;
+    bool rowLeft;  // a row no text carries stays in the table
+  } ways[] = {
+      {"its rows taken out", "DELETE FROM tnum WHERE part = 8", false},
+      {"a count changed", "UPDATE tnum SET times = 5 WHERE part = 8", false},
+      {"a row moved to another number", "UPDATE tnum SET num = 399 WHERE part = 8", false},
+      {"its text changed by another hand (noted)",
+       "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), char(1) || '302', "
+       "char(1) || '304') AS BLOB) WHERE num = 8",
+       false},
+      {"its text changed by another hand and the note taken out",
+       "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), char(1) || '302', "
+       "char(1) || '304') AS BLOB) WHERE num = 8; DELETE FROM tnumstale",
+       false},
+      {"a row planted for a number its text does not carry", "INSERT INTO tnum VALUES(300, 8, 1)",
+       true},
+  };
+  int made = 0;
+  for (const Way& way : ways) {
+    for (const std::vector<int>& stored : {std::vector<int>{302}, std::vector<int>{302, 305}}) {
+      SCOPED_TRACE(std::string(way.name) + ", stored with " + std::to_string(stored.size()));
+      const std::string path = Path("rows" + std::to_string(made++) + ".lxd");
+      long h = 0;
+      ASSERT_EQ(LexCreateSession(&h), 0);
+      ASSERT_EQ(DictCreateDB(h, path.c_str(), GetWhichDB()), 0);
+      ASSERT_EQ(LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+      ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(7, {300, 301}).c_str()), 0);
+      ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(8, {302}).c_str()), 0);
+      {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, way.sql, nullptr, nullptr, nullptr), SQLITE_OK) << way.sql;
+        sqlite3_close(db);
+      }
+      ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(8, stored).c_str()), 0);
+      EXPECT_EQ(StaleParts(path), std::vector<std::string>{});
+      std::vector<Row> kept = KeptRows(path);
+      if (way.rowLeft) {
+        const std::vector<Row> carried = CarriedRows(path);
+        EXPECT_EQ(kept.size(), carried.size() + 1);
+        std::vector<Row> left;
+        std::set_difference(kept.begin(), kept.end(), carried.begin(), carried.end(),
+                            std::back_inserter(left));
+        kept.erase(std::remove(kept.begin(), kept.end(), left.empty() ? Row{} : left[0]),
+                   kept.end());
+      }
+      EXPECT_EQ(kept, CarriedRows(path));
+      ExpectAnswersOfEveryText(h, path);
+      const long other = Session(path, LEX_OPEN_READ);
+      ExpectAnswersOfEveryText(other, path);
+      LexCloseSession(other);
+      LexCloseSession(h);
+    }
+  }
+}
+
+// A file from before the table opened for writing while another writer holds it: the table
+// waits for the next opening, and the stores meanwhile go through without it.
+TEST_F(TransferNumbers, AFileFromBeforeTheTableIsWrittenWhenTheTableCouldNotBeAdded) {
+  const std::string path = Path("user.lxd");
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300, 301}).c_str()), 0);
+  LexCloseSession(h_);
+  h_ = 0;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "DROP TRIGGER tnumstored; DROP TRIGGER tnumchanged; DROP TRIGGER "
+                         "tnumdeleted; DROP TABLE tnum; DROP TABLE tnumstale; BEGIN IMMEDIATE",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_FALSE(TableStands(path));
+  EXPECT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(8, {302, 300}).c_str()), 0);
+  EXPECT_EQ(DictDeleteTransferParts(h_, 0, 7), 0);
+  EXPECT_EQ(Shared(h_, {300}), 0);
+  EXPECT_EQ(Shared(h_, {302}), 0);
+  LexCloseSession(h_);
+  h_ = Session(path, LEX_OPEN_WRITE);
+  EXPECT_TRUE(TableStands(path));
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  ExpectAnswersOfEveryText(h_, path);
 }
 
 // Changes one byte of the file where it holds from once (the log checkpointed into it first):

@@ -302,6 +302,20 @@ TEST_F(TerminalDisplay, ComboBoxesOpenChooseAndTakeTyping) {
   EXPECT_NE(closed.find("11 combo \"Gr\xC3\xBCne\""), std::string::npos) << closed;
 }
 
+TEST_F(TerminalDisplay, AFocusedEditableComboShowsItsChosenText) {
+  // Tab into the editable box chooses its whole text, which shows reversed as in an edit:
+  // the focus shows where it went. Home leaves nothing chosen, only the caret.
+  const auto tmux = Show("combo");
+  EXPECT_TRUE(ShowsReversed(*tmux, "Birne|"));
+  tmux->SendKeys({"Tab"});
+  EXPECT_TRUE(ShowsReversed(*tmux, "Gr\xC3\xBCn|"));
+  tmux->SendKeys({"Home"});
+  EXPECT_TRUE(ShowsReversed(*tmux, ""));
+  tmux->SendKeys({"BTab"});
+  EXPECT_TRUE(ShowsReversed(*tmux, "Birne|"));
+  ClosedWith(*tmux);
+}
+
 TEST_F(TerminalDisplay, ListBoxesMoveTheSelectionAndScroll) {
   const auto tmux = Show("list");
   tmux->SendKeys({"Down", "Down", "Down"});
