@@ -200,6 +200,7 @@ void TransferNumberCounts::Stored(int sourcePart, std::string_view storedParts) 
 
 void TransferNumberCounts::Forget() {
   known_ = false;
+  asked_ = 0;
   std::vector<Inline>().swap(inline_);
   std::unordered_map<int, std::vector<int>>().swap(lists_);
   sourceParts_ = 0;
@@ -694,7 +695,7 @@ extern "C" int LexTransferNumbersShared(long handle, int dict, int sourcePart, c
   // reader that asks about many texts, every text is read once per data version.
   if (!counts.Known(version) && AsksAboutMany(*db, counts.Asked(version))) {
     // A text that does not read (a damaged page) fails only the entry that holds it: the
-    // questions go on to the table, and every text is read again once they doubled.
+    // questions go on to the table until as many again would pay for another reading.
     if (ReadEveryText(*db, counts, version) != LEX_OK && db->WriteTransactionLost())
       return db->LastError();
   }

@@ -54,8 +54,8 @@ class TransferNumberCounts {
   // version is forgotten.
   bool Known(long long dataVersion);
   // Counts a question they did not answer, asked under dataVersion: how many were asked
-  // since the data version moved. A reader that asks many (a merge, an export) reads every
-  // text once and answers the rest from here.
+  // since the data version moved or the numbers were forgotten. A reader that asks many (a
+  // merge, an export) reads every text once and answers the rest from here.
   long long Asked(long long dataVersion);
   // How many records carry number (known only).
   int Count(int number) const;
