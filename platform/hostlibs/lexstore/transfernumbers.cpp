@@ -107,6 +107,14 @@ bool TransferNumberCounts::Known(long long dataVersion) {
   return known_;
 }
 
+long long TransferNumberCounts::Asked(long long dataVersion) {
+  if (askedVersion_ != dataVersion) {
+    askedVersion_ = dataVersion;
+    asked_ = 0;
+  }
+  return ++asked_;
+}
+
 template <class T>
 bool TransferNumberCounts::Place(std::vector<T>& places, int key, std::size_t held) {
   if (key < 0) return false;
@@ -192,6 +200,7 @@ void TransferNumberCounts::Stored(int sourcePart, std::string_view storedParts) 
 
 void TransferNumberCounts::Forget() {
   known_ = false;
+  asked_ = 0;
   std::vector<Inline>().swap(inline_);
   std::unordered_map<int, std::vector<int>>().swap(lists_);
   sourceParts_ = 0;
@@ -587,6 +596,50 @@ int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
   return LEX_OK;
 }
 
+namespace {
+
+// Questions asked under one data version before a reader may be one that reads many texts.
+constexpr long long kFewQuestions = 64;
+// Reading one text into the kept counts costs about this share of a question the table
+// answers (a few statements, and the texts they name read to confirm it).
+constexpr long long kTextsPerQuestion = 16;
+
+// Whether a reader that asked `asked` questions under this data version reads every text
+// once sooner than it asks the table for the rest: once its questions would have paid for
+// reading every text, judged as their count doubles. A look-up of one entry asks a few.
+bool AsksAboutMany(Database& db, long long asked) {
+  if (asked < kFewQuestions || (asked & (asked - 1)) != 0) return false;
+  // Source parts are numbered counting up: the highest is about how many texts there are.
+  auto st = db.Prepare("SELECT max(num) FROM transfer");
+  if (!st || st->Step() != SQLITE_ROW) return false;
+  const long long texts = st->ColumnInt(0);
+  return texts / kTextsPerQuestion <= asked;
+}
+
+// Every text read into the kept counts, under version; a failure leaves none kept.
+int ReadEveryText(Database& db, TransferNumberCounts& counts, long long version) {
+  auto st = db.Prepare("SELECT num, parts FROM transfer");
+  if (!st) return db.LastError();
+  counts.Forget();
+  std::vector<int> found;
+  int rc = SQLITE_OK;
+  while ((rc = st->Step()) == SQLITE_ROW) {
+    const auto* data = static_cast<const char*>(st->ColumnBlob(1));
+    const int bytes = st->ColumnBytes(1);
+    found.clear();
+    if (data != nullptr && bytes > 0) TransferNumbersIn(std::string_view(data, bytes), found);
+    counts.Add(static_cast<int>(st->ColumnInt(0)), found);
+  }
+  if (rc != SQLITE_DONE) {
+    counts.Forget();
+    return db.LastError();
+  }
+  counts.Found(version);
+  return LEX_OK;
+}
+
+}  // namespace
+
 }  // namespace lexstore
 
 using namespace lexstore;
@@ -638,38 +691,29 @@ extern "C" int LexTransferNumbersShared(long handle, int dict, int sourcePart, c
   if (!db->ChangeStamp(version, ownChanges)) return db->LastError();
   TransferNumberCounts& counts = db->transferCounts();
   // The file's table answers for the few numbers asked; without it (a file from before it,
-  // opened only for reading, or one with too many texts stored by other hands) every text
-  // is read once per data version.
-  // The schema is judged again when its version moved, which every change of it does.
-  long long schema = 0;
-  {
-    auto st = db->Prepare("PRAGMA schema_version");
-    if (!st || st->Step() != SQLITE_ROW) return db->LastError();
-    schema = st->ColumnInt(0);
-  }
-  std::optional<bool> kept = counts.TableKept(schema);
-  if (!kept) {
-    kept = SchemaStandsWith(*db, kTransferNumberSchema);
-    counts.FoundTable(*kept, schema);
-  }
-  if (*kept && SharedFromTable(*db, sourcePart, numbers, count, *shared, rc)) return rc;
-  if (!counts.Known(version)) {
-    auto st = db->Prepare("SELECT num, parts FROM transfer");
-    if (!st) return db->LastError();
-    counts.Forget();
-    std::vector<int> found;
-    while ((rc = st->Step()) == SQLITE_ROW) {
-      const auto* data = static_cast<const char*>(st->ColumnBlob(1));
-      const int bytes = st->ColumnBytes(1);
-      found.clear();
-      if (data != nullptr && bytes > 0) TransferNumbersIn(std::string_view(data, bytes), found);
-      counts.Add(static_cast<int>(st->ColumnInt(0)), found);
-    }
-    if (rc != SQLITE_DONE) {
-      counts.Forget();
+  // opened only for reading, or one with too many texts stored by other hands), and for a
+  // reader that asks about many texts, every text is read once per data version.
+  if (!counts.Known(version) && AsksAboutMany(*db, counts.Asked(version))) {
+    // A text that does not read (a damaged page) fails only the entry that holds it: the
+    // questions go on to the table until as many again would pay for another reading.
+    if (ReadEveryText(*db, counts, version) != LEX_OK && db->WriteTransactionLost())
       return db->LastError();
+  }
+  if (!counts.Known(version)) {
+    // The schema is judged again when its version moved, which every change of it does.
+    long long schema = 0;
+    {
+      auto st = db->Prepare("PRAGMA schema_version");
+      if (!st || st->Step() != SQLITE_ROW) return db->LastError();
+      schema = st->ColumnInt(0);
     }
-    counts.Found(version);
+    std::optional<bool> kept = counts.TableKept(schema);
+    if (!kept) {
+      kept = SchemaStandsWith(*db, kTransferNumberSchema);
+      counts.FoundTable(*kept, schema);
+    }
+    if (*kept && SharedFromTable(*db, sourcePart, numbers, count, *shared, rc)) return rc;
+    if (const int read = ReadEveryText(*db, counts, version); read != LEX_OK) return read;
   }
   for (int i = 0; i < count; ++i) {
     if (counts.Count(numbers[i]) > 1) {

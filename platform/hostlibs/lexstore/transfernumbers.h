@@ -53,6 +53,10 @@ class TransferNumberCounts {
   // Whether the numbers are known under dataVersion; a value found under another data
   // version is forgotten.
   bool Known(long long dataVersion);
+  // Counts a question they did not answer, asked under dataVersion: how many were asked
+  // since the data version moved or the numbers were forgotten. A reader that asks many (a
+  // merge, an export) reads every text once and answers the rest from here.
+  long long Asked(long long dataVersion);
   // How many records carry number (known only).
   int Count(int number) const;
   // The first reading: Forget, then Add for each source part's text, then Found.
@@ -79,6 +83,8 @@ class TransferNumberCounts {
 
   bool known_ = false;
   long long version_ = 0;
+  long long asked_ = 0;
+  long long askedVersion_ = 0;
   std::optional<bool> tableKept_;
   long long tableVersion_ = 0;
   std::vector<Inline> inline_;                       // by source part

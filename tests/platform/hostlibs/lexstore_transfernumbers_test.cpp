@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -728,6 +729,180 @@ TEST_F(TransferNumbers, AnAnswerReadsAFewPagesNotEveryText) {
   before = BytesRead();
   EXPECT_EQ(Shared(reader, {250000, 250499}, 250), 0);
   EXPECT_LT(BytesRead() - before, fileBytes / 20) << "after another session's commit";
+  LexCloseSession(reader);
+}
+
+// Asks as a reader of many entries does (a merge, an export): enough questions that the
+// rest are answered from what the session read of every text, when that is cheaper.
+void AskAboutMany(long h) {
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(Shared(h, {987654}), 0);
+}
+
+// A reader of every text asks the file about once per text, not the several statements the
+// table's answer and its confirmation take for each: a merge or an export reads all.
+TEST_F(TransferNumbers, AReaderOfEveryTextAsksTheFileAboutOncePerText) {
+  const std::string path = Path("user.lxd");
+  constexpr int kParts = 2000;
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  for (int part = 1; part <= kParts; ++part)
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(part, {part * 10, part * 10 + 1}).c_str()),
+              0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(kParts + 1, {50}).c_str()), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  for (const int mode : {LEX_OPEN_READ, LEX_OPEN_WRITE}) {
+    SCOPED_TRACE(mode);
+    const long reader = Session(path, mode);
+    const unsigned long long before = lexstore::StatementsStartedForTesting(reader, 0);
+    int shared = 0;
+    for (int part = 1; part <= kParts; ++part)
+      shared += Shared(reader, {part * 10, part * 10 + 1}, part);
+    EXPECT_EQ(shared, 1) << "part 5 carries 50, as the last part does";
+    EXPECT_LT(lexstore::StatementsStartedForTesting(reader, 0) - before, 2ULL * kParts);
+    LexCloseSession(reader);
+  }
+}
+
+// A reader of many texts in a file where one text does not read (a damaged page in the
+// middle of it): every other text is answered as before; only its own entry fails.
+TEST_F(TransferNumbers, ATextThatDoesNotReadFailsOnlyItsOwnQuestions) {
+  const std::string path = Path("user.lxd");
+  constexpr int kParts = 300;
+  constexpr int kDamaged = 500;
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  for (int part = 1; part <= kParts; ++part)
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(part, {part * 10}).c_str()), 0);
+  std::vector<int> many;
+  for (int n = 0; n < 240; ++n) many.push_back(100000 + n);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(kDamaged, many).c_str()), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  LexCloseSession(h_);
+  h_ = 0;
+  // The long text runs over several pages, each naming the next: a page a third of the way
+  // in is made to name one far beyond the file.
+  const auto pageSize = std::stoll(Query(path, "PRAGMA page_size").at(0).at(0));
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const auto at = static_cast<long long>(bytes.find("'t100080'"));
+  const long long page = at / pageSize * pageSize;
+  ASSERT_GT(page, 0);
+  {
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(page);
+    out.write("\x7f\xff\xff\xff", 4);
+  }
+  ASSERT_TRUE(
+      Query(path, "SELECT parts FROM transfer WHERE num = " + std::to_string(kDamaged)).empty())
+      << "the long text still reads";
+  const long reader = Session(path, LEX_OPEN_READ);
+  int failed = 0;
+  for (int round = 0; round < 3; ++round)
+    for (int part = 1; part <= kParts; ++part)
+      failed += Shared(reader, {part * 10}, part) != 0 ? 1 : 0;
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(Shared(reader, {7}, 1), 0);
+  LexCloseSession(reader);
+}
+
+// The texts a test stored, by source part, and the answers they give: shared when two records
+// carry a number, asked for by the part that carries it or by none.
+using Texts = std::map<int, std::vector<int>>;
+void ExpectAnswersOf(long h, const Texts& texts) {
+  std::map<int, int> carried;
+  for (const auto& [part, numbers] : texts)
+    for (const int number : numbers) ++carried[number];
+  for (const auto& [number, times] : carried)
+    EXPECT_EQ(Shared(h, {number}), times > 1 ? 1 : 0) << "number " << number;
+  for (const auto& [part, numbers] : texts)
+    for (const int number : numbers)
+      EXPECT_EQ(Shared(h, {number}, part), carried[number] > 1 ? 1 : 0)
+          << "number " << number << " of part " << part;
+}
+
+// A reader that asks about many texts answers as reading every text does whatever moves
+// between its questions: its own stores (committed or undone), another session's commits,
+// and changes behind the engine's back that leave the table lying. A sequence of moves
+// drawn at random from a few numbers, so that texts come to share them;
+// WF_TRANSFER_NUMBER_ROUNDS sets how many (40 unless told).
+TEST_F(TransferNumbers, AReaderOfManyTextsAnswersAsEveryTextDoes) {
+  const std::string path = Path("user.lxd");
+  const char* roundsText = std::getenv("WF_TRANSFER_NUMBER_ROUNDS");
+  const int rounds = roundsText != nullptr ? std::max(1, std::atoi(roundsText)) : 40;
+  const long writer = Session(path, LEX_OPEN_WRITE);
+  const long reader = Session(path, LEX_OPEN_READ);
+  std::mt19937 rng(20261217);
+  const auto pick = [&rng](int from, int to) {
+    return std::uniform_int_distribution<int>(from, to)(rng);
+  };
+  const auto numbers = [&] {
+    std::vector<int> drawn(static_cast<size_t>(pick(1, 3)));
+    for (int& number : drawn) number = pick(100, 130);
+    return drawn;
+  };
+  const auto plain = [&](const std::string& sql, bool triggers) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, triggers ? 1 : 0, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+  };
+  Texts texts;
+  const auto store = [&](long h, int part) {
+    const std::vector<int> stored = numbers();
+    ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(part, stored).c_str()), 0);
+    texts[part] = stored;
+  };
+  for (int part = 1; part <= 20; ++part) store(h_, part);
+  for (int round = 0; round < rounds; ++round) {
+    const int part = pick(1, 24);
+    const int move = pick(0, 5);
+    SCOPED_TRACE("round " + std::to_string(round) + ", move " + std::to_string(move));
+    switch (move) {
+      case 0:  // this session's own store
+        store(h_, part);
+        break;
+      case 1:  // stored and asked about in a transaction, which is undone or kept
+      case 2: {
+        const Texts before = texts;
+        ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+        store(h_, part);
+        AskAboutMany(h_);
+        ExpectAnswersOf(h_, texts);
+        ASSERT_EQ(move == 1 ? DictAbortTransaction(h_, 0) : DictEndTransaction(h_, 0), 0);
+        if (move == 1) texts = before;
+        break;
+      }
+      case 3:  // another session's commit
+        store(writer, part);
+        break;
+      case 4: {  // a hand with triggers off: the table says what the text no longer does
+        const std::vector<int> stored = numbers();
+        plain("INSERT OR REPLACE INTO transfer VALUES(" + std::to_string(part) + ", " +
+                  StoredText(stored) + ")",
+              false);
+        texts[part] = stored;
+        break;
+      }
+      case 5:  // a hand that lies in the table itself
+        plain("DELETE FROM tnum WHERE part = " + std::to_string(part), true);
+        break;
+    }
+    for (const long h : {h_, writer, reader}) {
+      AskAboutMany(h);
+      ExpectAnswersOf(h, texts);
+    }
+    if (HasFailure()) break;
+  }
+  LexCloseSession(writer);
   LexCloseSession(reader);
 }
 
