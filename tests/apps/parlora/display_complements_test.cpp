@@ -142,6 +142,17 @@ TEST_F(ParloraComplementsDisplay, TabGoesFromTheAccusativeRowToTheDativeBoxTicke
   ASSERT_TRUE(tmux->WaitFor("(jdm./etw.) anrufen", &screen)) << screen;
 }
 
+// The preposition rows' tick boxes show their whole captions, a blank before the
+// preposition's box: the row's boxes make the room.
+TEST_F(ParloraComplementsDisplay, ThePrepositionRowsShowTheirWholeCaptions) {
+  const auto tmux = Start("edit anrufen", 120, 45);
+  ASSERT_TRUE(OpenComplements(*tmux));
+  std::string screen;
+  EXPECT_TRUE(tmux->WaitForAll(
+      {"[ ] mit Pr\xC3\xA4position (1) als (", "[ ] mit Pr\xC3\xA4position (2) als ("}, &screen))
+      << screen;
+}
+
 // On a terminal too low for the dialog the view follows the focus: a combo box is one row
 // there, so the view stays while the focus goes from a row's tick box to its box.
 TEST_F(ParloraComplementsDisplay, TheViewStaysWhenTheFocusGoesIntoARowsBox) {
