@@ -1,6 +1,7 @@
 // Every dialog of Wordforge's resources that has radio buttons, opened and walked with Tab
-// and Shift-Tab as a person at the terminal does: each group of radio buttons is reached,
-// once each way round, at its checked button, and the walk comes back to where it started.
+// and Shift-Tab as the terminal display hands the keys over, the screen drawn after each:
+// each group of radio buttons is reached, once each way round, at its checked button, and
+// the walk comes back to where it started.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include "platform/classlib/uidriver.h"
 #include "platform/classlib/windowview.h"
 #include "platform/classlib/winstyles.h"
+#include "platform/termdisplay/canvas.h"
+#include "platform/termdisplay/terminaldisplay.h"
 #include "resources/wordforge_resources.h"
 
 namespace {
@@ -45,13 +48,18 @@ std::vector<std::vector<HWND>> RadioGroups(HWND dialog) {
   return groups;
 }
 
-// Tab (Shift-Tab) through the dialog's keyboard; the focus afterwards.
+// Tab (Shift-Tab) as the terminal display takes it, the screen drawn again; the focus
+// afterwards.
 HWND Tab(HWND dialog, bool back) {
-  SetKeyState(VK_SHIFT, back);
-  MSG msg{::GetFocus() ? ::GetFocus() : dialog, WM_KEYDOWN, VK_TAB, 1, 0};
-  ::IsDialogMessage(dialog, &msg);
-  SetKeyState(VK_SHIFT, false);
+  termdisplay::TerminalDisplay display;
+  termdisplay::InputEvent tab;
+  tab.type = termdisplay::InputEvent::Type::Key;
+  tab.vk = VK_TAB;
+  tab.shift = back;
+  display.Handle(tab, dialog);
   PumpMessages();
+  termdisplay::Canvas canvas(120, 50);
+  display.Paint(canvas);
   return ::GetFocus();
 }
 
