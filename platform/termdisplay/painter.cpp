@@ -142,8 +142,8 @@ int ShrinkableTo(const WindowState& c) {
   return std::max(kLeast, static_cast<int>(FromCp1252(shown).size()) + 3);
 }
 
-// A check box or radio button whose caption the next control on its row cuts gets the
-// room: the controls after it on that row move right, a blank before each, and where they
+// A check box or radio button whose caption the next control on its row cuts, or touches,
+// gets the room: the controls after it on that row move right, a blank before each, and where they
 // would then leave `clip` (or come to the edge of the group box that holds them), the
 // widest edit or combo box
 // among them gives up cells its text does not need. Where that is not enough the row stays,
@@ -154,7 +154,8 @@ void MakeRoomForCaptions(const std::vector<const WindowState*>& controls,
     if (!controls[i] || !IsMarked(*controls[i]) || areas[i].rows != 1) continue;
     const CellRect mark = areas[i];
     const int need = CaptionCols(*controls[i]);
-    if (need <= mark.cols) continue;
+    // A caption that fills its cells whole needs the blank after them free too.
+    if (need < mark.cols) continue;
     std::vector<std::size_t> row;    // the controls after it on its row, left to right
     int boxEdge = clip.Right() + 1;  // the holding group box's right edge
     bool blocked = false;
