@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/classlib/ddx.h"
+#include "platform/classlib/dialogkeys.h"
 #include "platform/classlib/internal/classproc.h"
 #include "platform/classlib/internal/listitems.h"
 #include "platform/classlib/internal/snapshot.h"
@@ -56,17 +57,6 @@ HWND BuildDialog(const DlgTemplate& t, HWND parent, CWnd* object) {
     wndlayer::InitControl(c);
   }
   return hwnd;
-}
-
-HWND FirstTabStop(HWND dialog) {
-  const WindowState* d = Find(dialog);
-  if (!d) return nullptr;
-  for (HWND h : d->children) {
-    const WindowState* c = Find(h);
-    if (c && (c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED))
-      return h;
-  }
-  return nullptr;
 }
 
 const char* KindName(const WindowState& c) {

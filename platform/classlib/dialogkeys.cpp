@@ -51,14 +51,57 @@ std::pair<std::size_t, std::size_t> GroupAround(const std::vector<HWND>& childre
   return {first, wndlayer::GroupEnd(children, first)};
 }
 
-// A group of radio buttons is entered at its checked button (the one reached when none is).
-HWND CheckedRadioOf(const std::vector<HWND>& children, std::size_t i) {
-  const auto [first, end] = GroupAround(children, i);
-  for (std::size_t j = first; j < end; ++j) {
+// The usable checked radio button of the group [first, end); null when none is.
+HWND CheckedRadioIn(const std::vector<HWND>& children, std::pair<std::size_t, std::size_t> group) {
+  for (std::size_t j = group.first; j < group.second; ++j) {
     const WindowState* r = Find(children[j]);
     if (IsRadio(r) && Usable(r) && r->check == BST_CHECKED) return r->hwnd;
   }
-  return children[i];
+  return nullptr;
+}
+
+// A group of radio buttons is entered at its checked button (the one reached when none is).
+HWND CheckedRadioOf(const std::vector<HWND>& children, std::size_t i) {
+  const HWND checked = CheckedRadioIn(children, GroupAround(children, i));
+  return checked ? checked : children[i];
+}
+
+bool HasRadioTabStop(const std::vector<HWND>& children, std::pair<std::size_t, std::size_t> group) {
+  for (std::size_t j = group.first; j < group.second; ++j) {
+    const WindowState* r = Find(children[j]);
+    if (IsRadio(r) && Usable(r) && (r->style & WS_TABSTOP)) return true;
+  }
+  return false;
+}
+
+// The tab stop after (back: before) `from` among `children`, round the end; from the start
+// (back: the end) when `from` is none of them. A group of radio buttons is one stop when one
+// of its buttons is a tab stop: its checked button, where that stands, so that the walk
+// never turns back into a group it has left; with none checked, the first tab stop of it
+// the walk meets. A focus in the group leaves it.
+HWND TabStopAfter(const std::vector<HWND>& children, HWND from, bool back) {
+  const std::size_t n = children.size();
+  const auto at = std::find(children.begin(), children.end(), from);
+  const std::size_t fromIndex = static_cast<std::size_t>(at - children.begin());
+  const bool fromRadio = at != children.end() && IsRadio(Find(from));
+  for (std::size_t k = 1; k <= n; ++k) {
+    const std::size_t i =
+        at == children.end() ? (back ? n - k : k - 1) : (fromIndex + (back ? n - k : k)) % n;
+    const WindowState* c = Find(children[i]);
+    if (!Usable(c)) continue;
+    if (!IsRadio(c)) {
+      if (c->style & WS_TABSTOP) return children[i];
+      continue;
+    }
+    const auto group = GroupAround(children, i);
+    if (fromRadio && GroupAround(children, fromIndex) == group) continue;
+    if (const HWND checked = CheckedRadioIn(children, group)) {
+      if (checked == children[i] && HasRadioTabStop(children, group)) return checked;
+      continue;
+    }
+    if (c->style & WS_TABSTOP) return children[i];
+  }
+  return nullptr;
 }
 
 // The focus as the keyboard moves it: an edit reached so has its whole text chosen.
@@ -202,26 +245,12 @@ EnterButton ButtonEnterPresses(HWND dialog) {
 
 HWND NextTabStop(HWND dialog, bool back) {
   const WindowState* d = Find(dialog);
-  if (!d || d->children.empty()) return nullptr;
-  const std::vector<HWND> children = d->children;
-  const std::size_t n = children.size();
-  const HWND from = ChildOf(dialog, ::GetFocus());
-  const auto at = std::find(children.begin(), children.end(), from);
-  const std::size_t fromIndex = static_cast<std::size_t>(at - children.begin());
-  const bool fromRadio = at != children.end() && IsRadio(Find(from));
-  for (std::size_t k = 1; k <= n; ++k) {
-    const std::size_t i =
-        at == children.end() ? (back ? n - k : k - 1) : (fromIndex + (back ? n - k : k)) % n;
-    const WindowState* c = Find(children[i]);
-    if (!Usable(c) || !(c->style & WS_TABSTOP)) continue;
-    if (IsRadio(c)) {
-      // Never from a radio button to another of its own group.
-      if (fromRadio && GroupAround(children, fromIndex) == GroupAround(children, i)) continue;
-      return CheckedRadioOf(children, i);
-    }
-    return children[i];
-  }
-  return nullptr;
+  return d ? TabStopAfter(d->children, ChildOf(dialog, ::GetFocus()), back) : nullptr;
+}
+
+HWND FirstTabStop(HWND dialog) {
+  const WindowState* d = Find(dialog);
+  return d ? TabStopAfter(d->children, nullptr, false) : nullptr;
 }
 
 unsigned char AccessKeyOf(std::string_view text) {

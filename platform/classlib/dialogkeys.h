@@ -3,7 +3,8 @@
 // reaching the focused control, as the platform's IsDialogMessage does it.
 //   - Tab and Shift-Tab (Shift as GetKeyState reports it) move the focus to the next or
 //     previous tab stop among the dialog's controls, round the end; a group of radio
-//     buttons is one stop, its checked button; an edit reached so has its whole text chosen.
+//     buttons is one stop, its checked button where that stands in the order; an edit
+//     reached so has its whole text chosen.
 //   - Enter presses the button ButtonEnterPresses names, unless the focus is a multi-line
 //     edit that wants it or a combo box whose list is open; Escape sends IDCANCEL, unless
 //     a list is open (the combo box closes it).
@@ -34,6 +35,9 @@ EnterButton ButtonEnterPresses(HWND dialog);
 // The control Tab (back: Shift-Tab) moves the focus to from the current focus; null when
 // the dialog has no tab stop.
 HWND NextTabStop(HWND dialog, bool back);
+// The dialog's first tab stop, where its focus starts (a group of radio buttons at its
+// checked button); null when it has none.
+HWND FirstTabStop(HWND dialog);
 
 // The access key a '&' marks in a caption ("&&" is a plain '&'), in lower case
 // (Windows-1252); 0 when it has none.

@@ -127,6 +127,99 @@ void FlowButtonRows(const std::vector<const WindowState*>& controls, std::vector
   }
 }
 
+// The cells an edit or a closed combo box needs to show its text whole (a combo its mark
+// too), at least a few; 0 for other controls, which never give up cells.
+int ShrinkableTo(const WindowState& c) {
+  constexpr int kLeast = 6;
+  if (c.kind == Kind::Edit && !(c.style & ES_MULTILINE))
+    return std::max(kLeast, static_cast<int>(FromCp1252(c.text).size()) + 1);
+  if (c.kind != Kind::ComboBox || (c.style & 0x3) == CBS_SIMPLE) return 0;
+  std::string shown = c.text;
+  if ((c.style & 0x3) == CBS_DROPDOWNLIST)
+    shown = c.curSel >= 0 && c.curSel < static_cast<int>(c.items.size())
+                ? c.items[static_cast<std::size_t>(c.curSel)].text
+                : std::string();
+  return std::max(kLeast, static_cast<int>(FromCp1252(shown).size()) + 3);
+}
+
+// A check box or radio button whose caption the next control on its row cuts, or touches,
+// gets the room: the controls after it on that row move right, a blank before each, and where they
+// would then leave `clip` (or come to the edge of the group box that holds them), the
+// widest edit or combo box
+// among them gives up cells its text does not need. Where that is not enough the row stays,
+// and the caption is cut a blank before the next control, so that it never runs into it.
+void MakeRoomForCaptions(const std::vector<const WindowState*>& controls,
+                         std::vector<CellRect>& areas, const CellRect& clip) {
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (!controls[i] || !IsMarked(*controls[i]) || areas[i].rows != 1) continue;
+    const CellRect mark = areas[i];
+    const int need = CaptionCols(*controls[i]);
+    // A caption that fills its cells whole needs the blank after them free too.
+    if (need < mark.cols) continue;
+    std::vector<std::size_t> row;    // the controls after it on its row, left to right
+    int boxEdge = clip.Right() + 1;  // the holding group box's right edge
+    bool blocked = false;
+    for (std::size_t j = 0; j < controls.size(); ++j) {
+      if (j == i || !controls[j]) continue;
+      const CellRect& o = areas[j];
+      if (o.Bottom() <= mark.row || o.row > mark.row || o.Right() <= mark.Right()) continue;
+      const bool box =
+          controls[j]->kind == Kind::Button && (controls[j]->style & BS_TYPEMASK) == BS_GROUPBOX;
+      if (box && o.col <= mark.col && o.Right() >= mark.Right()) {
+        boxEdge = std::min(boxEdge, o.Right() - 1);
+        continue;
+      }
+      // Only controls of this one row move; one reaching into other rows stays, and so
+      // does the row.
+      if (o.rows != 1 || o.col < mark.Right()) blocked = true;
+      row.push_back(j);
+    }
+    if (row.empty()) continue;
+    std::sort(row.begin(), row.end(),
+              [&](std::size_t a, std::size_t b) { return areas[a].col < areas[b].col; });
+    // The row ends a blank before the box's edge, as the rows around it do, unless it
+    // reached further already.
+    const int limit = std::min(clip.Right(), std::max(boxEdge - 1, areas[row.back()].Right()));
+    const int firstCol = mark.col + need + 1;
+    if (areas[row.front()].col >= firstCol) continue;  // GrownToCaption takes the free cells
+    std::vector<CellRect> moved;
+    int next = firstCol;
+    for (std::size_t n = 0; n < row.size(); ++n) {
+      CellRect a = areas[row[n]];
+      const int gap = n == 0 ? 0 : std::min(1, a.col - areas[row[n - 1]].Right());
+      a.col = std::max(a.col, next + (n == 0 ? 0 : gap));
+      next = a.Right();
+      moved.push_back(a);
+    }
+    const int over = moved.back().Right() - limit;
+    if (over > 0 && !blocked) {
+      // The widest that can give up the cells; those after it move back left.
+      std::size_t giver = row.size();
+      int most = 0;
+      for (std::size_t n = 0; n < row.size(); ++n) {
+        const int least = ShrinkableTo(*controls[row[n]]);
+        const int spare = least > 0 ? moved[n].cols - least : 0;
+        if (spare >= over && spare > most) {
+          most = spare;
+          giver = n;
+        }
+      }
+      if (giver == row.size()) {
+        blocked = true;
+      } else {
+        moved[giver].cols -= over;
+        for (std::size_t n = giver + 1; n < row.size(); ++n) moved[n].col -= over;
+      }
+    }
+    if (blocked) {
+      if (areas[row.front()].col == mark.Right() && mark.cols > 5) areas[i].cols -= 1;
+      continue;
+    }
+    for (std::size_t n = 0; n < row.size(); ++n) areas[row[n]] = moved[n];
+    areas[i].cols = need;
+  }
+}
+
 // A button whose caption does not fit its cells grows into the free cells beside it, to the
 // right first, then to the left, keeping a blank between it and any other control on its
 // rows (a group box's edge needs none), and within `clip`. Others: the area as it is.
@@ -227,6 +320,7 @@ void Painter::PaintChildren(HWND parent, int originCol, int originRow, const Cel
     areas.push_back(visible ? CellsOfControl(*c).Moved(originCol, originRow) : CellRect{});
   }
   FlowButtonRows(shown, areas, clip);
+  MakeRoomForCaptions(shown, areas, clip);
   for (std::size_t i = 0; i < children.size(); ++i) {
     const HWND h = children[i];
     // Windows that went while an earlier one was drawn are passed over.

@@ -35,6 +35,10 @@ BEGIN
   AUTOCHECKBOX "d", 15, 0, 0, 1, 1
   GROUPBOX "e", 16, 0, 0, 1, 1
   CONTROL "f", 17, "SysListView32", 0x5 | WS_BORDER, 4, 5, 6, 7, WS_EX_CLIENTEDGE
+  AUTORADIOBUTTON "g", 18, 0, 0, 1, 1, WS_GROUP
+  AUTORADIOBUTTON "h", 19, 0, 0, 1, 1
+  RADIOBUTTON "i", 20, 0, 0, 1, 1, WS_GROUP
+  AUTORADIOBUTTON "j", 21, 0, 0, 1, 1, NOT WS_TABSTOP
 END)");
   ASSERT_EQ(s.dialogs.size(), 1u);
   const rc::Dialog& d = s.dialogs[0];
@@ -55,6 +59,12 @@ END)");
       {15, "Button", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | WS_TABSTOP},
       {16, "Button", WS_CHILD | WS_VISIBLE | BS_GROUPBOX},
       {17, "SysListView32", WS_CHILD | WS_VISIBLE | 0x5 | WS_BORDER},
+      // Radio buttons are tab stops unless the statement takes it away: the dialog
+      // keyboard enters their group at its checked button.
+      {18, "Button", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP},
+      {19, "Button", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP},
+      {20, "Button", WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP},
+      {21, "Button", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON},
   };
   ASSERT_EQ(d.controls.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -76,12 +76,38 @@ class ParloraComplementsDisplay : public ::testing::Test {
          << "want \"" << want << "\", reversed: \"" << ReversedTexts(screen) << "\"";
 }
 
+// The same for a focus above the entry dialog's chosen field (the top word form): the
+// first text shown reversed.
+::testing::AssertionResult FocusAboveShows(const TmuxSession& tmux, const std::string& want) {
+  std::string screen;
+  if (tmux.WaitUntil([&](const std::string& s) { return ReversedTexts(s).starts_with(want + "|"); },
+                     &screen, true))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "want \"" << want << "\" first, reversed: \"" << ReversedTexts(screen) << "\"";
+}
+
 TEST_F(ParloraComplementsDisplay, TabGoesFromTheAccusativeRowToTheDativeBoxTickedOrNot) {
   const auto tmux = Start("edit anrufen", 120, 45);
   ASSERT_TRUE(OpenComplements(*tmux));
-  // The focus starts in the subject's box (its caret shows); Tab goes on to the accusative
-  // box. Ticked: the accusative box, its filler, then the dative box.
+  // The focus starts on the checked word form; Tab goes to the checked auxiliary, each group
+  // one stop, then to the subject's box and the accusative box; Shift-Tab goes back the
+  // same way.
+  EXPECT_TRUE(FocusAboveShows(*tmux, "Sie rufen an (angerufen)"));
   tmux->SendKeys({"Tab"});
+  EXPECT_TRUE(FocusShows(*tmux, "Sie haben angerufen"));
+  tmux->SendKeys({"Tab"});
+  EXPECT_TRUE(FocusShows(*tmux, "Sie"));
+  tmux->SendKeys({"Tab"});
+  EXPECT_TRUE(FocusShows(*tmux, "Akkusativobjekt"));
+  tmux->SendKeys({"BTab"});
+  EXPECT_TRUE(FocusShows(*tmux, "Sie"));
+  tmux->SendKeys({"BTab"});
+  EXPECT_TRUE(FocusShows(*tmux, "Sie haben angerufen"));
+  tmux->SendKeys({"BTab"});
+  EXPECT_TRUE(FocusAboveShows(*tmux, "Sie rufen an (angerufen)"));
+  tmux->SendKeys({"Tab", "Tab", "Tab"});
+  // Ticked: the accusative box, its filler, then the dative box.
   EXPECT_TRUE(FocusShows(*tmux, "Akkusativobjekt"));
   tmux->SendKeys({"Tab"});
   EXPECT_TRUE(FocusShows(*tmux, "jemanden/etwas"));
@@ -116,6 +142,17 @@ TEST_F(ParloraComplementsDisplay, TabGoesFromTheAccusativeRowToTheDativeBoxTicke
   ASSERT_TRUE(tmux->WaitFor("(jdm./etw.) anrufen", &screen)) << screen;
 }
 
+// The preposition rows' tick boxes show their whole captions, a blank before the
+// preposition's box: the row's boxes make the room.
+TEST_F(ParloraComplementsDisplay, ThePrepositionRowsShowTheirWholeCaptions) {
+  const auto tmux = Start("edit anrufen", 120, 45);
+  ASSERT_TRUE(OpenComplements(*tmux));
+  std::string screen;
+  EXPECT_TRUE(tmux->WaitForAll(
+      {"[ ] mit Pr\xC3\xA4position (1) als (", "[ ] mit Pr\xC3\xA4position (2) als ("}, &screen))
+      << screen;
+}
+
 // On a terminal too low for the dialog the view follows the focus: a combo box is one row
 // there, so the view stays while the focus goes from a row's tick box to its box.
 TEST_F(ParloraComplementsDisplay, TheViewStaysWhenTheFocusGoesIntoARowsBox) {
@@ -125,7 +162,8 @@ TEST_F(ParloraComplementsDisplay, TheViewStaysWhenTheFocusGoesIntoARowsBox) {
   std::string screen;
   ASSERT_TRUE(tmux->WaitForAll({"[x] Akkusativobjekt", "\xCB\x85\xCB\x85\xCB\x85"}, &screen))
       << screen;
-  tmux->SendKeys({"Tab"});
+  // From the word forms over the auxiliary and the subject's box.
+  tmux->SendKeys({"Tab", "Tab", "Tab"});
   ASSERT_TRUE(FocusShows(*tmux, "Akkusativobjekt"));
   const int row = CellOf(tmux->Screen(), "[x] Akkusativobjekt").second;
   tmux->SendKeys({"Tab"});

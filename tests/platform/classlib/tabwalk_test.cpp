@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -54,9 +55,25 @@ const DlgItemTemplate kKeyItems[] = {
     {kKeep, "Button", "&Keep", WS_VISIBLE | WS_TABSTOP, 0, 110, 44, 40, 14},
     {IDCANCEL, "Button", "Cancel", WS_VISIBLE | WS_TABSTOP, 0, 110, 64, 40, 14},
 };
+// A group of radio buttons first, every button a tab stop, with an edit inside the group
+// between two of them (no WS_GROUP ends the group before OK).
+constexpr int kRadioA = 340, kGroupEdit = 341, kRadioB = 342, kRadioC = 343;
+constexpr UINT kRadiosDialog = 350;
+constexpr DWORD kRadio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
+const DlgItemTemplate kRadioItems[] = {
+    {kRadioA, "Button", "&A", kRadio | WS_GROUP, 0, 10, 10, 40, 10},
+    {kGroupEdit, "Edit", "", WS_VISIBLE | WS_TABSTOP, 0, 60, 10, 60, 12},
+    {kRadioB, "Button", "&B", kRadio, 0, 10, 26, 40, 10},
+    {kRadioC, "Button", "&C", kRadio, 0, 10, 42, 40, 10},
+    {IDOK, "Button", "OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 10, 60, 40,
+     14},
+    {IDCANCEL, "Button", "Cancel", WS_VISIBLE | WS_TABSTOP, 0, 60, 60, 40, 14},
+};
 const DlgTemplate kTabDialogs[] = {
     {kRowsDialog, "Rows", WS_POPUP | WS_CAPTION, 0, 0, 160, 100, kRowItems, std::size(kRowItems)},
-    {kKeysDialog, "Keys", WS_POPUP | WS_CAPTION, 0, 0, 160, 90, kKeyItems, std::size(kKeyItems)}};
+    {kKeysDialog, "Keys", WS_POPUP | WS_CAPTION, 0, 0, 160, 90, kKeyItems, std::size(kKeyItems)},
+    {kRadiosDialog, "Radios", WS_POPUP | WS_CAPTION, 0, 0, 160, 90, kRadioItems,
+     std::size(kRadioItems)}};
 const ResourceModule kTabModule = {"tabwalk", nullptr, 0, kTabDialogs, std::size(kTabDialogs),
                                    nullptr,   0};
 
@@ -183,6 +200,72 @@ TEST_F(TabWalk, GoesToTheNextEnabledStopInTemplateOrder) {
       for (const int id : w.disabled) ::EnableWindow(::GetDlgItem(p.Hwnd(), id), FALSE);
       EXPECT_EQ(Tab(p, w.back), w.to);
       for (const int id : w.disabled) ::EnableWindow(::GetDlgItem(p.Hwnd(), id), TRUE);
+      p.PressEscape();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  }
+}
+
+// Checks one radio button (none: 0) as it opens.
+class RadiosDlg : public CDialog {
+ public:
+  explicit RadiosDlg(int checked) : CDialog(kRadiosDialog), m_checked(checked) {}
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (m_checked != 0) CheckDlgButton(m_checked, BST_CHECKED);
+    return TRUE;
+  }
+  BOOL PreTranslateMessage(MSG* msg) override { return ::IsDialogMessage(m_hWnd, msg); }
+
+ private:
+  int m_checked;
+};
+
+// The stops Tab (Shift-Tab) meets from the first focus until it comes back to it; the walk
+// gives up after twice the controls, so that a walk caught in a loop shows as one.
+std::vector<int> Round(DialogPlayer& p, bool back) {
+  const int start = p.FocusId();
+  std::vector<int> stops{start};
+  for (std::size_t k = 0; k < 2 * std::size(kRadioItems); ++k) {
+    const int id = Tab(p, back);
+    if (id == start) break;
+    stops.push_back(id);
+  }
+  return stops;
+}
+
+struct RadioRound {
+  int checked;  // 0: none
+  int first;    // where the focus starts
+  std::vector<int> forth;
+};
+
+// Every button a tab stop, the group is still one stop, met once each way round: at its
+// checked button where that stands, also with an edit of the group between its buttons;
+// with none checked, at the first button the walk meets. The focus starts there too when
+// the group comes first.
+TEST_F(TabWalk, ARadioGroupOfTabStopsIsOneStopAtItsCheckedButton) {
+  const RadioRound rounds[] = {
+      {kRadioA, kRadioA, {kRadioA, kGroupEdit, IDOK, IDCANCEL}},
+      {kRadioB, kGroupEdit, {kGroupEdit, kRadioB, IDOK, IDCANCEL}},
+      {kRadioC, kGroupEdit, {kGroupEdit, kRadioC, IDOK, IDCANCEL}},
+      {0, kRadioA, {kRadioA, kGroupEdit, kRadioB, IDOK, IDCANCEL}},
+  };
+  for (const RadioRound& r : rounds) {
+    SCOPED_TRACE(r.checked);
+    RadiosDlg dlg(r.checked);
+    ui.ExpectDialog(kRadiosDialog, [&](DialogPlayer& p) {
+      EXPECT_EQ(p.FocusId(), r.first);
+      EXPECT_EQ(Round(p, false), r.forth);
+      // Shift-Tab meets the same stops the other way round (with none checked, the group's
+      // last button is the one it meets first).
+      std::vector<int> back = Round(p, true);
+      std::vector<int> want = r.forth;
+      std::reverse(want.begin() + 1, want.end());
+      if (r.checked == 0) std::replace(want.begin(), want.end(), kRadioB, kRadioC);
+      EXPECT_EQ(back, want);
       p.PressEscape();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -181,6 +181,26 @@ TEST_F(TerminalDisplay, AttributesShowSelectionFocusFieldsAndAccessKeys) {
 }
 
 // The window's controls as the showcase printed them after Escape closed it.
+// A tick box's caption longer than its cells, the next control right after it on its row:
+// the boxes after it move right and the wide one gives up cells its text does not need;
+// where no control can, the caption is cut a blank before the next one. Never does a
+// caption run into a box.
+TEST_F(TerminalDisplay, ATickBoxsCaptionGetsTheRoomOfItsRowOrStopsBeforeTheNextControl) {
+  const auto tmux = Show("rowroom", 46, 8, "44 6");
+  const std::string want =
+      "┌ Controls ──────────────────────────────────┐\n"
+      "│┌ Rows ────────────────────────────────────┐│\n"
+      "││[ ] mit Prep (1) an [v] etwas         [v] ││\n"
+      "││                                          ││\n"
+      "││[ ] mit P a text that needs every cell    ││\n"
+      "│└──────────────────────────────────────────┘│\n"
+      "│                                            │\n"
+      "└────────────────────────────────────────────┘\n";
+  std::string screen;
+  tmux->WaitFor(want, &screen);
+  EXPECT_EQ(screen, want);
+}
+
 std::string ClosedWith(const TmuxSession& tmux) {
   tmux.SendKeys({"Escape"});
   std::string screen;

@@ -149,6 +149,17 @@ void Build(const std::string& kind, ShowcaseWindow& w) {
     make("Button", "Erweiterte Kodierung", BS_AUTOCHECKBOX, At(0, 2, 12, 1), 11);
     make("Button", "Zusammenf\xFChren", BS_PUSHBUTTON, At(0, 4, 12, 1), 12);
     make("Button", "Weiter", BS_PUSHBUTTON, At(12, 4, 10, 1), 13);
+  } else if (kind == "rowroom") {  // rows of a tick box and boxes, as a dialog unit layout
+                                   // leaves them: too narrow for the tick box's caption
+    make("Button", "Rows", BS_GROUPBOX, At(0, 0, 44, 5), 10);
+    make("Button", "mit Prep (1)", BS_AUTOCHECKBOX | WS_TABSTOP, At(1, 1, 10, 1), 11);
+    const HWND list = make("ComboBox", "", CBS_DROPDOWNLIST | WS_TABSTOP, At(11, 1, 6, 4), 12);
+    ::SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("an"));
+    ::SendMessage(list, CB_SETCURSEL, 0, 0);
+    make("ComboBox", "etwas", CBS_DROPDOWN | WS_TABSTOP, At(18, 1, 24, 4), 13);
+    // No cells to spare after it: the caption is cut, a blank before the edit.
+    make("Button", "mit Prep (2)", BS_AUTOCHECKBOX | WS_TABSTOP, At(1, 3, 10, 1), 14);
+    make("Edit", "a text that needs every cell", WS_TABSTOP, At(11, 3, 31, 1), 15);
   } else if (kind == "requests") {  // help and a file to open
     make("Button", "&Help", BS_PUSHBUTTON, At(0, 0, 10, 1), 30);
     make("Button", "&View", BS_PUSHBUTTON, At(12, 0, 10, 1), 31);
