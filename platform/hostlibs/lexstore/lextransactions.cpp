@@ -18,9 +18,10 @@ int DictEndTransaction(long handle, int dict) {
   rc = db->End();
   if (rc == LEX_OK) {
     db->highestTransfer().Committed();
+    db->transferCounts().Committed();
   } else {
     db->highestTransfer().RolledBack();
-    db->transferCounts().Forget();
+    db->transferCounts().RolledBack();
   }
   return rc;
 }
@@ -32,9 +33,10 @@ int LexCommitChanges(long handle, int dict) {
   rc = db->CommitKeepingLocks();
   if (rc == LEX_OK) {
     db->highestTransfer().Committed();
+    db->transferCounts().Committed();
   } else {
     db->highestTransfer().RolledBack();
-    db->transferCounts().Forget();
+    db->transferCounts().RolledBack();
     FindSession(handle)->globalStale = true;
   }
   return rc;
@@ -53,7 +55,7 @@ int DictAbortTransaction(long handle, int dict) {
   // Subject areas registered inside the transaction are gone again.
   FindSession(handle)->globalStale = true;
   db->highestTransfer().RolledBack();
-  db->transferCounts().Forget();
+  db->transferCounts().RolledBack();
   return db->Abort();
 }
 

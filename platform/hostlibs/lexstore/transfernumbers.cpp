@@ -186,21 +186,51 @@ void TransferNumberCounts::Add(int sourcePart, const std::vector<int>& numbers) 
   }
 }
 
-void TransferNumberCounts::Found(long long dataVersion) {
+void TransferNumberCounts::Found(long long dataVersion, bool pending) {
   known_ = true;
   version_ = dataVersion;
+  foundPending_ = pending;
 }
 
-void TransferNumberCounts::Stored(int sourcePart, std::string_view storedParts) {
+std::vector<int> TransferNumberCounts::NumbersOf(int sourcePart) const {
+  if (sourcePart >= 0 && static_cast<std::size_t>(sourcePart) < inline_.size()) {
+    const Inline& place = inline_[static_cast<std::size_t>(sourcePart)];
+    if (place.count > 0) return {place.numbers, place.numbers + place.count};
+  }
+  if (const auto at = lists_.find(sourcePart); at != lists_.end()) return at->second;
+  return {};
+}
+
+void TransferNumberCounts::Stored(int sourcePart, std::string_view storedParts, bool pending) {
   if (!known_) return;  // the first reading finds them
+  if (pending && std::none_of(undo_.begin(), undo_.end(),
+                              [&](const auto& kept) { return kept.first == sourcePart; }))
+    undo_.emplace_back(sourcePart, NumbersOf(sourcePart));
   std::vector<int> numbers;
   TransferNumbersIn(storedParts, numbers);
   Add(sourcePart, numbers);
 }
 
+void TransferNumberCounts::Committed() {
+  undo_.clear();
+  foundPending_ = false;
+}
+
+void TransferNumberCounts::RolledBack() {
+  if (!known_ || foundPending_) {
+    Forget();
+    return;
+  }
+  for (auto kept = undo_.rbegin(); kept != undo_.rend(); ++kept) Add(kept->first, kept->second);
+  undo_.clear();
+  asked_ = 0;
+}
+
 void TransferNumberCounts::Forget() {
   known_ = false;
   asked_ = 0;
+  undo_.clear();
+  foundPending_ = false;
   std::vector<Inline>().swap(inline_);
   std::unordered_map<int, std::vector<int>>().swap(lists_);
   sourceParts_ = 0;
@@ -634,7 +664,7 @@ int ReadEveryText(Database& db, TransferNumberCounts& counts, long long version)
     counts.Forget();
     return db.LastError();
   }
-  counts.Found(version);
+  counts.Found(version, db.HoldsChanges());
   return LEX_OK;
 }
 

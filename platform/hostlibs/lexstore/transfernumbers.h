@@ -61,10 +61,17 @@ class TransferNumberCounts {
   int Count(int number) const;
   // The first reading: Forget, then Add for each source part's text, then Found.
   void Add(int sourcePart, const std::vector<int>& numbers);
-  void Found(long long dataVersion);
-  // This connection stored the text of a source part (as stored), or deleted it.
-  void Stored(int sourcePart, std::string_view storedParts);
-  void Deleted(int sourcePart) { Stored(sourcePart, {}); }
+  // pending: read inside a write transaction that had changed the file already, so that its
+  // rollback leaves numbers no text carries.
+  void Found(long long dataVersion, bool pending);
+  // This connection stored the text of a source part (as stored), or deleted it; pending:
+  // inside a write transaction, which may still roll back.
+  void Stored(int sourcePart, std::string_view storedParts, bool pending);
+  void Deleted(int sourcePart, bool pending) { Stored(sourcePart, {}, pending); }
+  // The write transaction ended: its stores stand, or each part is put back as it was
+  // before it (forgotten where what was before is not known).
+  void Committed();
+  void RolledBack();
   void Forget();
 
  private:
@@ -80,6 +87,7 @@ class TransferNumberCounts {
   static bool Place(std::vector<T>& places, int key, std::size_t held);
   void Remove(int sourcePart);
   void CountNumber(int number, int by);
+  std::vector<int> NumbersOf(int sourcePart) const;
 
   bool known_ = false;
   long long version_ = 0;
@@ -93,6 +101,10 @@ class TransferNumberCounts {
   std::vector<int> dense_;                           // records per number
   std::unordered_map<int, int> sparse_;              // the same, beside dense_
   std::size_t records_ = 0;                          // numbers counted
+  // The open write transaction's stored parts, each with its numbers before its first store
+  // in it; foundPending_: the numbers were read with changes of it in the file.
+  std::vector<std::pair<int, std::vector<int>>> undo_;
+  bool foundPending_ = false;
 };
 
 // The file keeps, beside the transfer texts, which source part's text carries which

@@ -759,35 +759,61 @@ TEST(TransferNumberCounts, AnswerAsCountingWhatIsStoredAfresh) {
     counts.Add(part, found);
     if (!found.empty()) model[part] = found;
   }
-  counts.Found(1);
+  counts.Found(1, false);
   ASSERT_TRUE(counts.Known(1));
   const auto same = [&](const std::string& step) {
     for (const int number : numbers)
       ASSERT_EQ(counts.Count(number), CountIn(model, number)) << step << ", number " << number;
   };
   same("the first reading");
+  // Stores inside write transactions that commit or roll back, and outside them: a rollback
+  // puts back what the transaction's first store of each part found.
+  std::map<int, std::vector<int>> committed = model;
+  bool inTransaction = false;
   for (int step = 0; step < randomSteps; ++step) {
-    const int part = parts[rng() % parts.size()];
-    std::vector<int> stored;
-    const int size = static_cast<int>(rng() % 7) - 1;  // -1: deleted
-    for (int i = 0; i < size; ++i) stored.push_back(numbers[rng() % numbers.size()]);
-    if (size < 0) {
-      counts.Deleted(part);
-      model.erase(part);
+    const std::string name = "step " + std::to_string(step);
+    const unsigned move = rng() % 10;
+    if (inTransaction && move == 0) {
+      counts.Committed();
+      committed = model;
+      inTransaction = false;
+    } else if (inTransaction && move == 1) {
+      counts.RolledBack();
+      model = committed;
+      inTransaction = false;
+      ASSERT_TRUE(counts.Known(1)) << name;
+    } else if (!inTransaction && move <= 1) {
+      inTransaction = true;
     } else {
-      counts.Stored(part, TextOf(stored));
-      if (stored.empty())
+      const int part = parts[rng() % parts.size()];
+      std::vector<int> stored;
+      const int size = static_cast<int>(rng() % 7) - 1;  // -1: deleted
+      for (int i = 0; i < size; ++i) stored.push_back(numbers[rng() % numbers.size()]);
+      if (size < 0) {
+        counts.Deleted(part, inTransaction);
         model.erase(part);
-      else
-        model[part] = stored;
+      } else {
+        counts.Stored(part, TextOf(stored), inTransaction);
+        if (stored.empty())
+          model.erase(part);
+        else
+          model[part] = stored;
+      }
+      if (!inTransaction) committed = model;
     }
-    same("step " + std::to_string(step));
+    same(name);
     if (HasFatalFailure()) return;
   }
+  // Read with a transaction's change in the file: its rollback cannot put back what was
+  // before, so the numbers are forgotten.
+  counts.Committed();
+  counts.Found(1, true);
+  counts.RolledBack();
+  EXPECT_FALSE(counts.Known(1));
   // Forgotten, nothing is counted until read again.
   counts.Forget();
   EXPECT_FALSE(counts.Known(1));
-  counts.Found(2);
+  counts.Found(2, false);
   for (const int number : numbers) EXPECT_EQ(counts.Count(number), 0);
 }
 
