@@ -73,8 +73,8 @@ int Begin(const HeldFolder& folder, const Replacement& begun, mode_t mode) {
       ::fchmod(begun.Fd(), made.st_mode & mode & 0777) != 0)
     return errno;
   made.st_mode &= mode & 0777;
-  // A file that replaces a stranger's is a fresh one of the caller's (heldfolder.h), as one
-  // made where nothing stood.
+  // A file that replaces a stranger's (another member's in a folder a group shares) is a
+  // fresh one of the caller's (heldfolder.h), as one made where nothing stood.
   const bool fresh = !begun.Replaces() || IsStranger(replaced.st_uid);
   return fresh ? ShareWithGroup(folder, begun.Fd(), made) : 0;
 }
@@ -88,7 +88,7 @@ int BeginFile(std::string_view path, mode_t mode, Descriptor& file) {
   struct stat status {};
   if (const int error = JudgeName(folder, found, status)) return error;
   if (found && IsOwnDevice(status)) return OpenDevice(found, file);
-  Replacement begun(folder, folder.Name(), ".part");
+  Replacement begun(folder, folder.Name(), ".part", 0666, MembersFiles::GiveWay);
   if (const int error = Begin(folder, begun, mode)) return error;
   Descriptor written(::fcntl(begun.Fd(), F_DUPFD_CLOEXEC, 0));
   if (!written) return errno;
@@ -105,7 +105,7 @@ int BeginFileRefusal(std::string_view path) {
   if (found && IsOwnDevice(status)) return 0;
   // Made and discarded unrenamed: whether the folder takes a name, and whether the file
   // there may be replaced, as BeginFile will find them.
-  Replacement probe(folder, folder.Name(), ".part");
+  Replacement probe(folder, folder.Name(), ".part", 0666, MembersFiles::GiveWay);
   return probe.IsOpen() ? 0 : probe.Error();
 }
 
@@ -118,7 +118,8 @@ FinishedFile::FinishedFile(std::string_view path, mode_t mode)
     m_error = OpenDevice(found, m_written);
     return;
   }
-  auto begun = std::make_unique<Replacement>(*m_folder, m_folder->Name(), ".part");
+  auto begun = std::make_unique<Replacement>(*m_folder, m_folder->Name(), ".part", 0666,
+                                             MembersFiles::GiveWay);
   if ((m_error = Begin(*m_folder, *begun, mode)) != 0) return;
   if (begun->Replaces()) {
     m_begun = std::move(begun);

@@ -11,9 +11,10 @@
 // The new file takes the name at once, empty, by a rename within the held folder: a process
 // that holds the old file open keeps it as it was. It keeps the permissions of the file it
 // replaces, of root's or the caller's; a new one (or one replacing a stranger's) gets those
-// the umask leaves; either way no more than `mode` gives (no set-id bits). A new one in a
-// folder a group shares (foldercontrol.h) goes to that group, its members' to read and write
-// as the dictionary there (0660, 0664 where others may read the folder). The descriptor
+// the umask leaves; either way no more than `mode` gives (no set-id bits). A new one (or one
+// replacing another member's) in a folder a group shares (foldercontrol.h) goes to that
+// group, its members' to read and write as the dictionary there (0660, 0664 where others may
+// read the folder). The descriptor
 // returned writes the new file.
 //
 //   win::Descriptor log;

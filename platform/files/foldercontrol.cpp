@@ -262,4 +262,11 @@ bool OutsiderOwns(const struct stat& file, gid_t group, UserId caller) {
   return Insiders{caller, group}.Outsider(file.st_uid);
 }
 
+bool GroupMembersFile(int folderFd, const struct stat& folder, int fd, const struct stat& file,
+                      UserId caller) {
+  if (Sticky(folder.st_mode) || !S_ISREG(file.st_mode) || file.st_nlink != 1) return false;
+  const std::optional<gid_t> group = SharingGroupOfOthers(folderFd, folder, caller);
+  return group && !OutsiderMayWriteFile(fd, file, *group, caller);
+}
+
 }  // namespace win

@@ -120,4 +120,12 @@ bool OutsiderMayWriteFile(int fd, const struct stat& file, gid_t group, UserId c
 // Whether the file's owner is outside `group`, the administrator and the caller.
 bool OutsiderOwns(const struct stat& file, gid_t group, UserId caller);
 
+// Whether the file held by fd (its fstat given) is one another member keeps for the group in
+// the folder held by folderFd: the folder is shared by a group (SharingGroupOfOthers) and not
+// sticky, the file a regular one under one name, its owner a member and no outsider may
+// write it. Such a file may give way to one of the caller's for the group; anything else of
+// another user's may not.
+bool GroupMembersFile(int folderFd, const struct stat& folder, int fd, const struct stat& file,
+                      UserId caller);
+
 }  // namespace win

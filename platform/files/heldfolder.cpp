@@ -280,7 +280,7 @@ void HeldFolder::Sync() const {
 }
 
 Replacement::Replacement(const HeldFolder& folder, std::string name, std::string_view suffix,
-                         mode_t freshMode)
+                         mode_t freshMode, MembersFiles members)
     : m_folder(folder), m_name(std::move(name)) {
   if (!folder.IsOpen()) {
     m_error = folder.Error() != 0 ? folder.Error() : EBADF;
@@ -307,6 +307,9 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
     }
     if (!IsStranger(m_replaced.st_uid)) {
       keep = regular;  // a link or a pipe at the name gives way to a fresh file
+    } else if (members == MembersFiles::GiveWay &&
+               GroupMembersFile(folder.Fd(), folder.Status(), old.Get(), m_replaced, ::geteuid())) {
+      m_membersFile = true;  // gives way to a fresh file of the caller's
     } else if (StrangersEntryInSticky(folder.Status(), m_replaced.st_uid, ::geteuid()) ||
                (regular && ::geteuid() != 0)) {
       // In a sticky folder the kernel would not let this user take the name over; and a
@@ -475,6 +478,15 @@ bool OwnWritersFile(const struct stat& status) {
 
 }  // namespace
 
+// Another member's file that gave way, judged again as it came out of the name: the folder
+// as it is now still the group's, the file still a member's that no outsider may write.
+bool Replacement::StillMembersFile(const Descriptor& out, const struct stat& status) const {
+  struct stat folder {};
+  if (::fstat(m_folder.Fd(), &folder) != 0) return false;
+  // It came out to the scratch's name: its one name there, as it had at the start.
+  return GroupMembersFile(m_folder.Fd(), folder, out.Get(), status, ::geteuid());
+}
+
 int Replacement::Refuse(Refusal::Cause cause) {
   m_refusal = {cause, RefusedPath(m_folder.Fd(), m_name)};
   return EPERM;
@@ -493,7 +505,10 @@ int Replacement::TakeName(int attempts) {
   if (taken == EINVAL) {
     // A file system without these renames: judged once more just before a plain one.
     const Descriptor standing = m_folder.Look(m_name, now);
-    if (standing && !(m_replaces && SameFile(now, m_replaced)) && !OwnWritersFile(now))
+    if (standing &&
+        !(m_replaces && SameFile(now, m_replaced) &&
+          (!m_membersFile || StillMembersFile(standing, now))) &&
+        !OwnWritersFile(now))
       return Refuse(Refusal::Cause::TargetChangedMeanwhile);
     m_undoable = !standing;
     return m_folder.Rename(m_scratch, m_name);
@@ -512,6 +527,7 @@ int Replacement::TakeName(int attempts) {
     if (!standing) return errno == ENOENT ? TakeName(attempts - 1) : errno;
     if (!OwnWritersFile(now)) return Refuse(Refusal::Cause::TargetChangedMeanwhile);
     m_replaces = true;
+    m_membersFile = false;
     m_replaced = now;
     return TakeName(attempts - 1);
   }
@@ -521,7 +537,8 @@ int Replacement::TakeName(int attempts) {
   }
   // What came out of the name now sits at the scratch's name, kept there until Settle.
   Descriptor out = m_folder.Look(m_scratch, now);
-  if (out && (SameFile(now, m_replaced) || OwnWritersFile(now))) {
+  if (out && ((SameFile(now, m_replaced) && (!m_membersFile || StillMembersFile(out, now))) ||
+              OwnWritersFile(now))) {
     m_old = std::move(out);
     return 0;
   }

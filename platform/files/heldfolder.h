@@ -26,7 +26,9 @@
 // group and mode only when that owner is root or the caller; a stranger's file in a
 // sticky folder is refused (EPERM), as the kernel refuses to take such a name over;
 // elsewhere a stranger's file gives way to a fresh one of the caller's (for root 0644 under
-// the usual umask): a file is never handed to a stranger.
+// the usual umask): a file is never handed to a stranger. A writer may let another member's
+// file in a folder a group shares give way so too (MembersFiles::GiveWay, foldercontrol.h:
+// GroupMembersFile), judged again at the rename.
 //
 // A file is removed only when this process made it and still holds it, and only while the
 // name still names that file (RemoveMade).
@@ -123,13 +125,16 @@ class HeldFolder {
   Refusal m_refusal;
 };
 
+// Whether another member's file in a folder a group shares may give way to a fresh one.
+enum class MembersFiles { Refused, GiveWay };
+
 // A file written whole in a held folder, as said above. Until Commit the old file stands;
 // without Commit the scratch goes with the object.
 class Replacement {
  public:
   // freshMode: a new file's permissions (before the umask).
   Replacement(const HeldFolder& folder, std::string name, std::string_view suffix,
-              mode_t freshMode = 0666);
+              mode_t freshMode = 0666, MembersFiles members = MembersFiles::Refused);
   ~Replacement();
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
@@ -164,6 +169,7 @@ class Replacement {
 
  private:
   int TakeName(int attempts = 4);
+  bool StillMembersFile(const Descriptor& out, const struct stat& status) const;
   int Refuse(Refusal::Cause cause);
 
   const HeldFolder& m_folder;
@@ -172,9 +178,10 @@ class Replacement {
   Descriptor m_file;
   struct stat m_replaced {};
   bool m_replaces = false;
-  bool m_placed = false;    // Place done, Settle or PutBack not yet
-  bool m_undoable = false;  // placed where the name was free: PutBack frees it again
-  Descriptor m_old;         // placed: what the new file replaced, at the scratch's name
+  bool m_membersFile = false;  // the file replaced is another member's (MembersFiles::GiveWay)
+  bool m_placed = false;       // Place done, Settle or PutBack not yet
+  bool m_undoable = false;     // placed where the name was free: PutBack frees it again
+  Descriptor m_old;            // placed: what the new file replaced, at the scratch's name
   int m_error = 0;
   Refusal m_refusal;
 };

@@ -315,6 +315,109 @@ TEST_F(SharedDictionary, TheImportsDefaultLogIsTheGroupsToo) {
   }
 }
 
+// Each member's import writes the dictionary's default log in turn: the log another member's
+// import left is replaced, the new one again the group's. What is no member's plain file at
+// that name (an outsider's, a member's an outsider may write, one with a second name, a link,
+// another member's in a sticky folder) stays as it was and the import is refused with the
+// cause before it stores a line.
+TEST_F(SharedDictionary, MembersTakeTurnsAtTheDefaultLog) {
+  const std::string log = team_ + "/words.prt";
+  const auto importDefault = [&](const Account& member, const std::string& word) {
+    const ParloraRunner& own = RunnerOf(member);
+    return own.RunWithin(
+        member.Launcher(),
+        {"--user-dict", own.Path("own.df"), "--pair", "de-fr", "import",
+         List(member, word + ".txt", word + "@@@w@@@n\n"), "--dict", team_ + "/words", "--run"});
+  };
+  const auto lookFinds = [&](const std::string& word) {
+    const RunResult look = As(a_, {"look", word});
+    return look.status == 0 && Holds(look.out, word);
+  };
+
+  // A, then B, then A again: each run's log is its own, the group's to read and write.
+  int turn = 0;
+  for (const Account* member : {&a_, &b_, &a_}) {
+    SCOPED_TRACE(member->name + " turn " + std::to_string(turn));
+    const std::string word = "Wort" + std::to_string(turn++);
+    const RunResult run = importDefault(*member, word);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(lookFinds(word));
+    struct stat status {};
+    ASSERT_EQ(::lstat(log.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_uid, member->uid);
+    EXPECT_EQ(status.st_gid, groupId_);
+    EXPECT_EQ(status.st_mode & 07777, 0660u);
+    EXPECT_EQ(status.st_nlink, 1u);
+    EXPECT_TRUE(Holds(ReadFile(log), word)) << ReadFile(log);
+  }
+
+  enum class Planted { OutsidersFile, OpenToOutsiders, SecondName, Link };
+  const struct {
+    Planted planted;
+    const char* cause;
+  } refused[] = {
+      {Planted::OutsidersFile, "another user"},
+      {Planted::OpenToOutsiders, "another user"},
+      {Planted::SecondName, "second name"},
+      {Planted::Link, "symbolic link"},
+  };
+  const std::string elsewhere = RunnerOf(outsider_).Path("elsewhere");
+  for (const auto& c : refused) {
+    SCOPED_TRACE(static_cast<int>(c.planted));
+    std::filesystem::remove(log);
+    switch (c.planted) {
+      case Planted::OutsidersFile:
+      case Planted::OpenToOutsiders:
+      case Planted::SecondName: {
+        std::ofstream(log) << "planted\n";
+        // Of the group and open to its members' writing: only whose it is refuses it.
+        const Account& owner = c.planted == Planted::OutsidersFile ? outsider_ : a_;
+        ASSERT_EQ(::chown(log.c_str(), owner.uid, groupId_), 0);
+        ASSERT_EQ(::chmod(log.c_str(), c.planted == Planted::OpenToOutsiders ? 0666 : 0660), 0);
+        if (c.planted == Planted::SecondName) {
+          ASSERT_EQ(::link(log.c_str(), (team_ + "/second").c_str()), 0);
+        }
+        break;
+      }
+      case Planted::Link:
+        std::ofstream(elsewhere) << "planted\n";
+        std::filesystem::create_symlink(elsewhere, log);
+        ASSERT_EQ(::lchown(log.c_str(), a_.uid, groupId_), 0);
+        break;
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(log.c_str(), &before), 0);
+    const RunResult run = importDefault(b_, "Fremd");
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_TRUE(Holds(run.err, c.cause)) << run.err;
+    EXPECT_FALSE(lookFinds("Fremd"));
+    struct stat after {};
+    ASSERT_EQ(::lstat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(ReadFile(c.planted == Planted::Link ? elsewhere : log), "planted\n");
+    std::filesystem::remove(team_ + "/second");
+  }
+
+  // In a sticky folder each member's file is its own: A's log stays A's.
+  std::filesystem::remove(log);
+  ASSERT_EQ(::chmod(team_.c_str(), 03770), 0);
+  const RunResult own = importDefault(a_, "Klebrig");
+  ASSERT_EQ(own.status, 0) << own.out << own.err;
+  struct stat before {};
+  ASSERT_EQ(::lstat(log.c_str(), &before), 0);
+  const RunResult other = importDefault(b_, "Fremd");
+  EXPECT_NE(other.status, 0) << other.out;
+  EXPECT_TRUE(Holds(other.err, "another user")) << other.err;
+  EXPECT_FALSE(lookFinds("Fremd"));
+  struct stat after {};
+  ASSERT_EQ(::lstat(log.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, a_.uid);
+}
+
 // In a folder of the group without the setgid bit, what one member's process makes beside the
 // dictionary while it holds it open (the log and its index) takes the dictionary's group, not
 // the maker's own: the other member writes the dictionary meanwhile.
