@@ -434,7 +434,8 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     p.Click(IDCANCEL);
   });
   StartImportDlg(context.session.Handle(), context.session.Value(), nullptr, 0, "", 0);
-  const std::string made = targetPath.empty() ? *dict : targetPath;
+  // Without --dict the dialog's target is the person's to choose: none may be named here.
+  const std::string made = targetPath.empty() ? dict.value_or("") : targetPath;
   if (dictIsNew && responder.Tally().Stored() == 0 && FileExists(made))
     SayEmptyDictionaryStays(made, context.err);
   ui.VerifyDone();

@@ -462,3 +462,21 @@ TEST(ParloraImportFiles, AListCutDuringTheImportIsNamedAndFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without --dict the dialog opens with no dictionary chosen; closed unused, it imports nothing
+// and says nothing went wrong, on a first run and on every later one.
+TEST(ParloraImportFiles, TheDialogClosedWithoutADictionaryEndsCleanly) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"), "Haus\thouse\nBaum\ttree\n");
+  for (int run = 0; run < 3; ++run) {
+    const RunResult result = parlora.Run(
+        {"--ui", "en", "--user-dict", parlora.Path("my.de"), "import", parlora.Path("list.txt")},
+        "");
+    EXPECT_EQ(result.status, 0) << "run " << run << ": " << result.err;
+    EXPECT_FALSE(HoldsText(result.err, "bad_alloc")) << result.err;
+  }
+}
+
+}  // namespace
