@@ -275,6 +275,7 @@ int Database::Create(const std::string& path, int languagePair, bool reserved) {
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kDictionarySchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSpellingSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kTransferNumberSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kTransferTailOfANewFile, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     std::array<int, LEX_SYSTEM_INTS> record{};
     record[1] = 0x30000;  // format version 3 in the high 16 bits

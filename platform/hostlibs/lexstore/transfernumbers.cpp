@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <unordered_set>
@@ -217,18 +218,18 @@ void TransferNumberCounts::Committed() {
 }
 
 void TransferNumberCounts::RolledBack() {
+  // The questions asked stay counted: a reader of many texts whose writes often roll back
+  // (an import's refused lines) is one all the same.
   if (!known_ || foundPending_) {
     Forget();
     return;
   }
   for (auto kept = undo_.rbegin(); kept != undo_.rend(); ++kept) Add(kept->first, kept->second);
   undo_.clear();
-  asked_ = 0;
 }
 
 void TransferNumberCounts::Forget() {
   known_ = false;
-  asked_ = 0;
   undo_.clear();
   foundPending_ = false;
   std::vector<Inline>().swap(inline_);
@@ -281,6 +282,10 @@ const char* const kTransferNumberSchema =
 
 const char* const kFormerTransferNumberIndex = "CREATE INDEX IF NOT EXISTS tnumpart ON tnum(part);";
 
+static_assert(kTransferTailMark == -4611686018427387904LL);
+const char* const kTransferTailOfANewFile =
+    "INSERT INTO tnum(num, part, times) VALUES(-4611686018427387904, 0, 1);";
+
 namespace {
 
 // The table is taken only where the file holds it and its triggers as this engine makes them,
@@ -290,6 +295,34 @@ bool TableStands(sqlite3* db) { return SchemaStandsWith(db, kTransferNumberSchem
 
 // Stale parts read one by one up to this many; beyond, every text is read once instead.
 constexpr int kMostStaleParts = 256;
+static_assert(kTransferTailTexts < kMostStaleParts);
+
+// The first source part of the tail, or none where the file keeps no row of it; false, with
+// rc set, when the row does not read.
+bool TailStart(Database& db, std::optional<long long>& start, int& rc) {
+  start.reset();
+  auto st = db.Prepare("SELECT times FROM tnum WHERE num = ? AND part = 0");
+  if (!st) {
+    rc = db.LastError();
+    return false;
+  }
+  st->BindInt(1, kTransferTailMark);
+  const int step = st->Step();
+  if (step == SQLITE_ROW) start = st->ColumnInt(0);
+  if (step != SQLITE_ROW && step != SQLITE_DONE) {
+    rc = db.LastError();
+    return false;
+  }
+  return true;
+}
+
+// The tail's row in a file without one: past every text there is, whose rows the table has.
+int MarkTail(sqlite3* db) {
+  return sqlite3_exec(db,
+                      "INSERT OR REPLACE INTO tnum(num, part, times) SELECT -4611686018427387904,"
+                      " 0, coalesce(max(num), 0) + 1 FROM transfer WHERE num < 9223372036854775807",
+                      nullptr, nullptr, nullptr);
+}
 
 // Whether the stale parts are few enough to be read one by one.
 bool FewStaleParts(sqlite3* db) {
@@ -347,6 +380,7 @@ int FillTransferNumberTable(sqlite3* db) {
   if (rc == SQLITE_DONE) rc = SQLITE_OK;
   sqlite3_finalize(insert);
   sqlite3_finalize(texts);
+  if (rc == SQLITE_OK) rc = MarkTail(db);
   return rc;
 }
 
@@ -421,6 +455,78 @@ bool TableAgreesWithText(Database& db, int part, int& rc) {
   return StoredNumbers(db, part, carried, rc) && TableHoldsRows(db, part, carried, true, rc);
 }
 
+// Hands each text noted stale, and each of the tail, to take(part, data, bytes); tooMany when
+// there are more than are read one by one. False when a text does not read.
+template <class Take>
+bool ReadStaleTexts(Database& db, const std::optional<long long>& tail, const Take& take,
+                    bool& tooMany) {
+  auto st = db.Prepare(
+      "SELECT s.part, t.parts FROM tnumstale s LEFT JOIN transfer t ON t.num = s.part"
+      " WHERE ?1 IS NULL OR s.part < ?1"
+      " UNION ALL SELECT num, parts FROM transfer WHERE num >= ?1 LIMIT 257");
+  static_assert(kMostStaleParts + 1 == 257);
+  if (!st) return false;
+  if (tail) st->BindInt(1, *tail);
+  int step = SQLITE_OK;
+  int read = 0;
+  while ((step = st->Step()) == SQLITE_ROW) {
+    if (++read > kMostStaleParts) {
+      tooMany = true;
+      return true;
+    }
+    take(st->ColumnInt(0), st->ColumnBlob(1), st->ColumnBytes(1));
+  }
+  return step == SQLITE_DONE;
+}
+
+// The same, each text read on its own: one that does not read is taken as carrying nothing,
+// but for ownPart's, which fails (rc set, false); so does a list of parts that does not read.
+template <class Take>
+bool ReadStaleTextsOneByOne(Database& db, const std::optional<long long>& tail, int ownPart,
+                            const Take& take, bool& tooMany, int& rc) {
+  std::vector<long long> parts;
+  {
+    auto st = db.Prepare(
+        "SELECT part FROM tnumstale WHERE ?1 IS NULL OR part < ?1"
+        " UNION ALL SELECT num FROM transfer WHERE num >= ?1 LIMIT 257");
+    if (!st) {
+      rc = db.LastError();
+      return false;
+    }
+    if (tail) st->BindInt(1, *tail);
+    int step = SQLITE_OK;
+    while ((step = st->Step()) == SQLITE_ROW) parts.push_back(st->ColumnInt(0));
+    if (step != SQLITE_DONE) {
+      rc = db.LastError();
+      return false;
+    }
+  }
+  if (static_cast<int>(parts.size()) > kMostStaleParts) {
+    tooMany = true;
+    return true;
+  }
+  for (const long long part : parts) {
+    auto st = db.Prepare("SELECT parts FROM transfer WHERE num = ?");
+    if (!st) {
+      rc = db.LastError();
+      return false;
+    }
+    st->BindInt(1, part);
+    const int step = st->Step();
+    if (step == SQLITE_ROW) {
+      take(part, st->ColumnBlob(0), st->ColumnBytes(0));
+    } else if (step == SQLITE_DONE) {
+      take(part, nullptr, 0);
+    } else if (part == ownPart || db.WriteTransactionLost()) {
+      rc = db.LastError();
+      return false;
+    } else {
+      take(part, nullptr, 0);
+    }
+  }
+  return true;
+}
+
 // The answer of the kept table, confirmed against the texts it relies on: the table's rows for
 // the asking part must be what its text carries, and a number the table gives another part
 // must be carried by that part's text. False (nothing decided) when the table disagrees with
@@ -431,33 +537,28 @@ bool SharedFromTable(Database& db, int ownPart, const int* numbers, int count, i
                      int& rc) {
   rc = LEX_OK;
   // Parts stored by other hands: what their texts carry now, not what the table says.
+  // So are the texts of the tail.
   std::unordered_set<long long> staleParts;
   std::unordered_map<int, int> staleCounts;
-  {
-    auto st = db.Prepare(
-        "SELECT s.part, t.parts FROM tnumstale s LEFT JOIN transfer t ON t.num = s.part"
-        " LIMIT 257");
-    static_assert(kMostStaleParts + 1 == 257);
-    if (!st) {
-      rc = db.LastError();
-      return true;
-    }
+  std::optional<long long> tail;
+  if (!TailStart(db, tail, rc)) return true;
+  const auto take = [&](long long part, const void* data, int bytes) {
+    staleParts.insert(part);
     std::vector<int> found;
-    int step = SQLITE_OK;
-    while ((step = st->Step()) == SQLITE_ROW) {
-      if (static_cast<int>(staleParts.size()) == kMostStaleParts) return false;
-      staleParts.insert(st->ColumnInt(0));
-      const auto* data = static_cast<const char*>(st->ColumnBlob(1));
-      const int bytes = st->ColumnBytes(1);
-      found.clear();
-      if (data != nullptr && bytes > 0) TransferNumbersIn(std::string_view(data, bytes), found);
-      for (const int number : found) ++staleCounts[number];
-    }
-    if (step != SQLITE_DONE) {
-      rc = db.LastError();
-      return true;
-    }
+    if (data != nullptr && bytes > 0)
+      TransferNumbersIn(std::string_view(static_cast<const char*>(data), bytes), found);
+    for (const int number : found) ++staleCounts[number];
+  };
+  bool tooMany = false;
+  if (!ReadStaleTexts(db, tail, take, tooMany)) {
+    // A text that does not read (a damaged page) stops the walk: each is read on its own,
+    // and one that does not read is its own entry's damage, which carries no number of
+    // another's; the asking part's own fails its question.
+    staleParts.clear();
+    staleCounts.clear();
+    if (!ReadStaleTextsOneByOne(db, tail, ownPart, take, tooMany, rc)) return true;
   }
+  if (tooMany) return false;
   if (staleParts.count(ownPart) == 0) {
     if (!TableAgreesWithText(db, ownPart, rc)) return rc != LEX_OK;
   }
@@ -557,6 +658,55 @@ int StoredTransferText(Database& db, int sourcePart, std::string& text) {
   return step == SQLITE_DONE ? LEX_OK : db.LastError();
 }
 
+namespace {
+
+// Whether the tail holds kTransferTailTexts texts; false when that does not read.
+bool TailIsLong(Database& db, long long tail, bool& longTail) {
+  auto st = db.Prepare("SELECT count(*) FROM (SELECT 1 FROM transfer WHERE num >= ? LIMIT ?)");
+  if (!st) return false;
+  st->BindInt(1, tail);
+  st->BindInt(2, kTransferTailTexts);
+  if (st->Step() != SQLITE_ROW) return false;
+  longTail = st->ColumnInt(0) >= kTransferTailTexts;
+  return true;
+}
+
+// Writes the rows of every text of the tail, as it stands, and moves the tail past them: its
+// texts no longer need a note of their own. Rows a text's part had before it was in the tail
+// (written by a former build) are written over where the text carries the number.
+template <class Run>
+bool WriteTail(Database& db, long long tail, const Run& run) {
+  std::vector<std::pair<long long, std::vector<std::pair<int, int>>>> texts;
+  {
+    auto st = db.Prepare("SELECT num, parts FROM transfer WHERE num >= ?");
+    if (!st) return false;
+    st->BindInt(1, tail);
+    int step = SQLITE_OK;
+    while ((step = st->Step()) == SQLITE_ROW) {
+      const auto* data = static_cast<const char*>(st->ColumnBlob(1));
+      const int bytes = st->ColumnBytes(1);
+      texts.emplace_back(st->ColumnInt(0),
+                         data != nullptr && bytes > 0
+                             ? CountedNumbers(std::string_view(data, static_cast<size_t>(bytes)))
+                             : std::vector<std::pair<int, int>>{});
+    }
+    if (step != SQLITE_DONE) return false;
+  }
+  long long last = tail;
+  for (const auto& [part, counted] : texts) {
+    last = std::max(last, part);
+    if (!run("DELETE FROM tnumstale WHERE part = ?", {part})) return false;
+    for (const auto& [number, times] : counted)
+      if (!run("INSERT OR REPLACE INTO tnum(num, part, times) VALUES(?, ?, ?)",
+               {number, part, times}))
+        return false;
+  }
+  const long long next = last < std::numeric_limits<long long>::max() ? last + 1 : last;
+  return run("UPDATE tnum SET times = ? WHERE num = ? AND part = 0", {next, kTransferTailMark});
+}
+
+}  // namespace
+
 int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
                         std::string_view storedParts) {
   // Whatever fails here notes the part stale, which the readers take from the text itself:
@@ -569,22 +719,42 @@ int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
     note->BindInt(1, sourcePart);
     return note->Step() == SQLITE_DONE ? LEX_OK : db.LastError();
   };
-  const auto run = [&db](const char* sql, std::initializer_list<int> values) {
+  const auto run = [&db](const char* sql, std::initializer_list<long long> values) {
     auto st = db.Prepare(sql);
     if (!st) return false;
     int at = 0;
-    for (const int value : values) st->BindInt(++at, value);
+    for (const long long value : values) st->BindInt(++at, value);
     return st->Step() == SQLITE_DONE;
   };
+  {
+    std::optional<long long> tail;
+    int rc = LEX_OK;
+    // A file from before the table that another writer held at the opening has none yet:
+    // its readers read every text, and the next writable opening adds it from them all.
+    if (!TailStart(db, tail, rc))
+      return SchemaStandsWith(db, kTransferNumberSchema) ? failed() : LEX_OK;
+    if (tail && sourcePart >= *tail) {
+      // Its text is read as it stands anyway; a note of another hand's store goes.
+      bool longTail = false;
+      if (!run("DELETE FROM tnumstale WHERE part = ?", {sourcePart}) ||
+          !TailIsLong(db, *tail, longTail))
+        return failed();
+      return !longTail || WriteTail(db, *tail, run) ? LEX_OK : failed();
+    }
+    // A file a former build kept the table of has every text's rows: its tail begins past
+    // them, and past this text, whose rows are written below.
+    if (!tail && !run("INSERT OR IGNORE INTO tnum(num, part, times) SELECT ?, 0,"
+                      " coalesce(max(num), 0) + 1 FROM transfer WHERE num < ?",
+                      {kTransferTailMark, std::numeric_limits<long long>::max()}))
+      return failed();
+  }
   // The part's rows are those of the text replaced, unless another hand stored that text
   // (the part is noted stale) or the rows say otherwise: then every row of the part is
   // looked for, a walk over the whole table that only a text changed elsewhere costs.
   bool wholeTable = false;
   {
     auto fresh = db.Prepare("DELETE FROM tnumstale WHERE part = ?");
-    // A file from before the table that another writer held at the opening has none yet:
-    // its readers read every text, and the next writable opening adds it from them all.
-    if (!fresh) return SchemaStandsWith(db, kTransferNumberSchema) ? failed() : LEX_OK;
+    if (!fresh) return failed();
     fresh->BindInt(1, sourcePart);
     if (fresh->Step() != SQLITE_DONE) return failed();
     wholeTable = db.Changes() > 0;
@@ -597,7 +767,8 @@ int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
     wholeTable = true;
   }
   if (wholeTable) {
-    if (!run("DELETE FROM tnum WHERE part = ?", {sourcePart})) return failed();
+    if (!run("DELETE FROM tnum WHERE part = ? AND num > ?", {sourcePart, kTransferTailMark}))
+      return failed();
     for (const auto& [number, times] : now)
       if (!run("INSERT INTO tnum(num, part, times) VALUES(?, ?, ?)", {number, sourcePart, times}))
         return failed();

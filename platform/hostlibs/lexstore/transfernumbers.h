@@ -54,8 +54,8 @@ class TransferNumberCounts {
   // version is forgotten.
   bool Known(long long dataVersion);
   // Counts a question they did not answer, asked under dataVersion: how many were asked
-  // since the data version moved or the numbers were forgotten. A reader that asks many (a
-  // merge, an export) reads every text once and answers the rest from here.
+  // since the data version moved (a rollback or a forgotten reading leaves the count). A reader
+  // that asks many (a merge, an export) reads every text once and answers the rest from here.
   long long Asked(long long dataVersion);
   // How many records carry number (known only).
   int Count(int number) const;
@@ -120,14 +120,29 @@ class TransferNumberCounts {
 // The table is ordered by number only: a store finds the part's rows by the numbers of the
 // text it replaces, and writes only those that changed, so that it costs a store about one
 // page of the log (the last of the table, where a new number goes), not one per index.
+//
+// The newest texts are the exception (the tail): the texts of every source part from a first
+// one on are read as they stand, like those noted stale, and written into the table once
+// there are kTransferTailTexts of them, by the store that makes them that many. An import
+// makes a new source part every line or two, and a row of the table for each would cost
+// each of its commits a page of the log more than the texts themselves. The first part of
+// the tail is kept in a row no text can carry (number kTransferTailMark, part 0, the part in
+// times); a file without that row has no tail. Whatever the row says, readers answer as the
+// texts do: a tail that starts too late leaves texts without rows (read every text), one
+// that starts too early makes them read more texts one by one.
 extern const char* const kTransferNumberSchema;
+constexpr long long kTransferTailMark = -(1LL << 62);
+constexpr int kTransferTailTexts = 32;
+// The row of the tail's first part in a new file, whose every text is in the tail.
+extern const char* const kTransferTailOfANewFile;
 // The index by part a former build kept beside the table: a file it wrote is the engine's
 // own all the same, and its first writable opening drops the index.
 extern const char* const kFormerTransferNumberIndex;
 
 // Adds the table, its triggers, and the numbers of every stored text to a file from before
 // them, in a write transaction of its own; SQLite code. A file that has them is left as it
-// is, but for the former index by part, which goes (in that transaction too).
+// is, but for the former index by part, which goes (in that transaction too), and for the
+// row of the tail, which a file from before it gets (with no text in the tail).
 int AddTransferNumberTable(sqlite3* db);
 
 // The transfer text the file holds for a source part (empty when none), read before a store
@@ -136,7 +151,8 @@ int StoredTransferText(Database& db, int sourcePart, std::string& text);
 
 // Keeps the table after this connection stored a source part's transfer text (as stored)
 // or deleted it (empty) in place of before (as StoredTransferText read it): inside the write
-// of the text, after it. Only rows that changed are written. A failure notes the part in
+// of the text, after it. Only rows that changed are written; a part in the tail writes none
+// until the tail is long enough to be written whole. A failure notes the part in
 // tnumstale, which readers take exactly: only a failure that ended the write transaction, or
 // one of that note too, is returned.
 int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,

@@ -52,6 +52,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
@@ -69,6 +70,7 @@
 #include "plainreader.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
+#include "platform/hostlibs/lexstore/transfernumbers.h"
 #include "tests/support/temp_folder.h"
 
 extern char** environ;
@@ -1242,9 +1244,10 @@ std::map<long long, long long> NumbersIn(const std::string& parts) {
 }
 
 // Where the file's table of which transfer text holds which number disagrees with a scan of
-// every text. A text another writer changed is only named as such (tnumstale), so the table
-// says nothing of it; every other text is listed with each number its records carry, as often
-// as they carry it, and with nothing else.
+// every text. A text another writer changed is only named as such (tnumstale), and the texts
+// of the tail (from the part its row names on) are read as they stand, so the table says
+// nothing of them; the tail holds fewer texts than it is written at; every other text is
+// listed with each number its records carry, as often as they carry it, and with nothing else.
 std::vector<std::string> NumberTableFaults(const std::string& path) {
   std::vector<std::string> faults;
   if (Rows(path, "SELECT 1 FROM sqlite_master WHERE name = 'tnum'").empty())
@@ -1254,14 +1257,24 @@ std::vector<std::string> NumberTableFaults(const std::string& path) {
   std::map<long long, std::map<long long, long long>> scanned;
   for (const auto& row : Rows(path, "SELECT num, parts FROM transfer"))
     scanned[std::stoll(row[0])] = NumbersIn(row[1]);
+  const std::string mark = std::to_string(lexstore::kTransferTailMark);
+  long long tail = std::numeric_limits<long long>::max();
+  for (const auto& row :
+       Rows(path, ("SELECT times FROM tnum WHERE part = 0 AND num = " + mark).c_str()))
+    tail = std::stoll(row[0]);
+  const auto inTail = std::count_if(scanned.begin(), scanned.end(),
+                                    [tail](const auto& text) { return text.first >= tail; });
+  if (inTail >= lexstore::kTransferTailTexts)
+    faults.push_back("the tail holds " + std::to_string(inTail) + " texts");
   std::map<long long, std::map<long long, long long>> table;
-  for (const auto& row : Rows(path, "SELECT part, num, times FROM tnum"))
+  for (const auto& row :
+       Rows(path, ("SELECT part, num, times FROM tnum WHERE num > " + mark).c_str()))
     table[std::stoll(row[0])][std::stoll(row[1])] = std::stoll(row[2]);
   std::set<long long> parts;
   for (const auto& [part, numbers] : scanned) parts.insert(part);
   for (const auto& [part, numbers] : table) parts.insert(part);
   for (const long long part : parts) {
-    if (stale.count(part) != 0) continue;
+    if (stale.count(part) != 0 || part >= tail) continue;
     std::ostringstream seen;
     for (const auto& [number, times] : scanned[part]) seen << number << "x" << times << " ";
     std::ostringstream listed;

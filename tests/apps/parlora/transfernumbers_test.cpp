@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <algorithm>
+#include <climits>
 
 #include <cstdlib>
 #include <fstream>
@@ -54,13 +56,26 @@ Numbers Read(const std::string& path) {
   sqlite3_finalize(st);
   for (const auto& [key, times] : counted)
     numbers.carried.emplace_back(key.first, key.second, times);
-  if (sqlite3_prepare_v2(db, "SELECT num, part, times FROM tnum ORDER BY num, part, times", -1, &st,
+  // The texts of the tail are read as they stand: their rows are what they carry.
+  long long tail = LLONG_MAX;
+  if (sqlite3_prepare_v2(db, "SELECT times FROM tnum WHERE part = 0 AND num = ?", -1, &st,
                          nullptr) == SQLITE_OK) {
-    while (sqlite3_step(st) == SQLITE_ROW)
-      numbers.kept.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1),
-                                sqlite3_column_int64(st, 2));
+    sqlite3_bind_int64(st, 1, lexstore::kTransferTailMark);
+    if (sqlite3_step(st) == SQLITE_ROW) tail = sqlite3_column_int64(st, 0);
   }
   sqlite3_finalize(st);
+  if (sqlite3_prepare_v2(db, "SELECT num, part, times FROM tnum WHERE num > ?", -1, &st, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_bind_int64(st, 1, lexstore::kTransferTailMark);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      if (sqlite3_column_int64(st, 1) < tail)
+        numbers.kept.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1),
+                                  sqlite3_column_int64(st, 2));
+  }
+  sqlite3_finalize(st);
+  for (const auto& row : numbers.carried)
+    if (std::get<1>(row) >= tail) numbers.kept.push_back(row);
+  std::sort(numbers.kept.begin(), numbers.kept.end());
   if (sqlite3_prepare_v2(db, "SELECT count(*) FROM tnumstale", -1, &st, nullptr) == SQLITE_OK &&
       sqlite3_step(st) == SQLITE_ROW)
     numbers.stale = sqlite3_column_int(st, 0);

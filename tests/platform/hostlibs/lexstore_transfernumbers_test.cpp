@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -91,25 +93,55 @@ std::vector<std::vector<std::string>> Query(const std::string& path, const std::
   return rows;
 }
 
-// What the file's table says.
-std::vector<Row> KeptRows(const std::string& path) {
-  std::vector<Row> rows;
-  for (const auto& r : Query(path, "SELECT num, part, times FROM tnum"))
-    rows.emplace_back(std::atoll(r[0].c_str()), std::atoll(r[1].c_str()), std::atoll(r[2].c_str()));
-  std::sort(rows.begin(), rows.end());
-  return rows;
+const std::string kTailMark = std::to_string(lexstore::kTransferTailMark);
+
+// The first part of the tail, whose texts the readers read as they stand; none: no tail.
+std::optional<long long> TailStart(const std::string& path) {
+  const auto rows = Query(path, "SELECT times FROM tnum WHERE part = 0 AND num = " + kTailMark);
+  if (rows.empty()) return std::nullopt;
+  return std::atoll(rows[0][0].c_str());
 }
 
-// What the texts carry, read from every one of them.
-std::vector<Row> CarriedRows(const std::string& path) {
+// Moves the tail past every part a test stores: the engine then writes each text's rows as
+// it stores the text.
+void NoTail(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(
+          db, ("UPDATE tnum SET times = 1000000000 WHERE part = 0 AND num = " + kTailMark).c_str(),
+          nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// What the texts carry, read from every one of them (from the parts from `from` on).
+std::vector<Row> CarriedRows(const std::string& path, long long from = LLONG_MIN) {
   std::map<std::pair<long long, long long>, long long> counted;
   for (const auto& r : Query(path, "SELECT num, parts FROM transfer")) {
+    if (std::atoll(r[0].c_str()) < from) continue;
     std::vector<int> numbers;
     lexstore::TransferNumbersIn(r[1], numbers);
     for (const int number : numbers) ++counted[{number, std::atoll(r[0].c_str())}];
   }
   std::vector<Row> rows;
   for (const auto& [key, times] : counted) rows.emplace_back(key.first, key.second, times);
+  return rows;
+}
+
+// What the file's table says, with the tail's texts read as the readers read them.
+std::vector<Row> KeptRows(const std::string& path) {
+  const std::optional<long long> tail = TailStart(path);
+  std::vector<Row> rows;
+  for (const auto& r : Query(path, "SELECT num, part, times FROM tnum WHERE num <> " + kTailMark)) {
+    const Row row(std::atoll(r[0].c_str()), std::atoll(r[1].c_str()), std::atoll(r[2].c_str()));
+    if (!tail || std::get<1>(row) < *tail) rows.push_back(row);
+  }
+  if (tail) {
+    const std::vector<Row> read = CarriedRows(path, *tail);
+    rows.insert(rows.end(), read.begin(), read.end());
+  }
+  std::sort(rows.begin(), rows.end());
   return rows;
 }
 
@@ -151,10 +183,9 @@ long Session(const std::string& path, int mode) {
 }
 
 // Every way the engine writes a transfer text keeps the table exactly as the texts are,
-// inside a transaction and after it, and an undone transaction takes its rows back.
-TEST_F(TransferNumbers, EveryWriteOfTheEngineKeepsTheTable) {
-  const std::string path = Path("user.lxd");
-  ASSERT_TRUE(TableStands(path)) << "a new file has the table";
+// inside a transaction and after it, and an undone transaction takes its rows back: with
+// the tail past every text (each store writes its rows) and with every text in the tail.
+void ExpectEveryWriteKeepsTheTable(long h_, const std::string& path) {
   const auto store = [&](int part, std::vector<int> numbers) {
     return DictUpdateTransferPartsChar(h_, 0, Text(part, numbers).c_str());
   };
@@ -226,11 +257,100 @@ TEST_F(TransferNumbers, EveryWriteOfTheEngineKeepsTheTable) {
   }
 }
 
+TEST_F(TransferNumbers, EveryWriteOfTheEngineKeepsTheTable) {
+  const std::string path = Path("user.lxd");
+  ASSERT_TRUE(TableStands(path)) << "a new file has the table";
+  NoTail(path);
+  ExpectEveryWriteKeepsTheTable(h_, path);
+}
+
+TEST_F(TransferNumbers, EveryWriteOfTheEngineKeepsTheTableWithItsTail) {
+  const std::string path = Path("user.lxd");
+  ASSERT_EQ(TailStart(path), 1) << "a new file's texts are all in the tail";
+  ExpectEveryWriteKeepsTheTable(h_, path);
+  EXPECT_EQ(TailStart(path), 1);
+}
+
+// The tail grows with each new text and is written into the table, as its texts stand, by
+// the store that makes it long: then the table holds every text before it. A store undone
+// takes back what it wrote of the tail; a file a former build kept (every text's rows, no
+// tail) gets its tail past its texts at the first store.
+TEST_F(TransferNumbers, TheTailIsWrittenIntoTheTableOnceItIsLong) {
+  const std::string path = Path("user.lxd");
+  const auto expectTable = [&] {
+    const std::optional<long long> tail = TailStart(path);
+    ASSERT_TRUE(tail.has_value());
+    EXPECT_LT(Query(path, "SELECT num FROM transfer WHERE num >= " + std::to_string(*tail)).size(),
+              static_cast<size_t>(lexstore::kTransferTailTexts));
+    std::vector<Row> below;
+    for (const Row& row : CarriedRows(path))
+      if (std::get<1>(row) < *tail) below.push_back(row);
+    std::vector<Row> table;
+    for (const auto& r : Query(path, "SELECT num, part, times FROM tnum WHERE part BETWEEN 1 AND " +
+                                         std::to_string(*tail - 1)))
+      table.emplace_back(std::atoll(r[0].c_str()), std::atoll(r[1].c_str()),
+                         std::atoll(r[2].c_str()));
+    std::sort(table.begin(), table.end());
+    EXPECT_EQ(table, below);
+    EXPECT_EQ(KeptRows(path), CarriedRows(path));
+    EXPECT_EQ(StaleParts(path), std::vector<std::string>{});
+  };
+  for (int part = 1; part <= 100; ++part) {
+    SCOPED_TRACE(part);
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(part, {1000 + part, 2000 + part}).c_str()),
+              0);
+    if (part % 7 == 0) {
+      ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(part - 3, {3000 + part}).c_str()), 0);
+    }
+    expectTable();
+  }
+  EXPECT_GT(*TailStart(path), 64);
+  ExpectAnswersOfEveryText(h_, path);
+
+  SCOPED_TRACE("undone");
+  const std::vector<Row> before = KeptRows(path);
+  const std::optional<long long> tailBefore = TailStart(path);
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  for (int part = 101; part <= 160; ++part)
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(part, {1000 + part}).c_str()), 0);
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_EQ(TailStart(path), tailBefore);
+  EXPECT_EQ(KeptRows(path), before);
+  ExpectAnswersOfEveryText(h_, path);
+
+  SCOPED_TRACE("a former build's file");
+  const std::string former = Path("former.lxd");
+  long h = 0;
+  ASSERT_EQ(LexCreateSession(&h), 0);
+  ASSERT_EQ(DictCreateDB(h, former.c_str(), GetWhichDB()), 0);
+  NoTail(former);
+  ASSERT_EQ(LexAttachDictionary(h, 0, former.c_str(), LEX_OPEN_WRITE), 0);
+  for (int part = 1; part <= 5; ++part)
+    ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(part, {1000 + part}).c_str()), 0);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(former.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, ("DELETE FROM tnum WHERE num = " + kTailMark).c_str(), nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(3, {1003, 4003}).c_str()), 0);
+  EXPECT_EQ(TailStart(former), 6);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(6, {1006}).c_str()), 0);
+  EXPECT_EQ(TailStart(former), 6);
+  EXPECT_EQ(KeptRows(former), CarriedRows(former));
+  EXPECT_EQ(Query(former, "SELECT count(*) FROM tnum WHERE part BETWEEN 1 AND 5").at(0).at(0), "6");
+  ExpectAnswersOfEveryText(h, former);
+  LexCloseSession(h);
+}
+
 // Changes made behind the engine's back with plain SQL, which keeps nothing of the table:
 // the triggers note each text so changed, and every reader takes that text as it stands.
 // The engine's next store of the text takes the note out again.
 TEST_F(TransferNumbers, ATextChangedBehindTheEnginesBackIsReadAsItStands) {
   const std::string path = Path("user.lxd");
+  NoTail(path);
   const std::string hundred = StoredText({300, 301});
   const struct Case {
     const char* name;
@@ -403,6 +523,7 @@ TEST_F(TransferNumbers, AFileFromBeforeTheTableGetsItWhenOpenedForWriting) {
 // description and row; the engine's stores keep the table exact without it.
 TEST_F(TransferNumbers, AFileWithTheIndexAFormerBuildKeptIsTheEnginesOwn) {
   const std::string path = Path("user.lxd");
+  NoTail(path);
   ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300, 301}).c_str()), 0);
   ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(8, {302}).c_str()), 0);
   ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 300, "building"), 0);
@@ -502,6 +623,7 @@ TEST_F(TransferNumbers, AStoreWritesThePartsRowsAfreshWhereTheyAreNotItsTexts) {
       long h = 0;
       ASSERT_EQ(LexCreateSession(&h), 0);
       ASSERT_EQ(DictCreateDB(h, path.c_str(), GetWhichDB()), 0);
+      NoTail(path);
       ASSERT_EQ(LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_WRITE), 0);
       ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(7, {300, 301}).c_str()), 0);
       ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(8, {302}).c_str()), 0);
@@ -607,10 +729,13 @@ TEST_F(TransferNumbers, ATableThatSaysWhatNoTextSaysIsNotTaken) {
     sqlite3_finalize(st);
     return text;
   };
+  const std::string mark = "UPDATE tnum SET times = ";
+  const std::string ofTheTail = " WHERE part = 0 AND num = " + kTailMark;
   const struct Way {
     const char* name;
     std::function<void(sqlite3*)> change;        // null: bytes patched in the file
     std::map<std::pair<int, int>, int> answers;  // {number, asking part} -> shared
+    bool tail = false;                           // the texts are in the tail
   } ways[] = {
       {"three bytes patched in the file", nullptr, {{{300, 8}, 1}}},
       {"the note of the change taken out",
@@ -648,6 +773,37 @@ TEST_F(TransferNumbers, ATableThatSaysWhatNoTextSaysIsNotTaken) {
       {"the table naming a text that does not carry the number",
        [&](sqlite3* db) { run(db, "INSERT INTO tnum VALUES(301, 7, 1), (300, 9, 1)"); },
        {{{301, 8}, 0}, {{300, 7}, 0}, {{301, 0}, 0}}},
+      {"a number given in the tail, rows planted that say otherwise",
+       [&](sqlite3* db) {
+         run(db, give + "; DELETE FROM tnumstale; INSERT INTO tnum VALUES(300, 8, 0), (300, 7, 0)");
+       },
+       {{{300, 8}, 1}, {{300, 7}, 1}, {{300, 0}, 1}},
+       true},
+      {"the tail's row taken out",
+       [&](sqlite3* db) {
+         run(db, give + "; DELETE FROM tnumstale; DELETE FROM tnum WHERE num = " + kTailMark);
+       },
+       {{{300, 8}, 1}, {{300, 7}, 1}},
+       true},
+      {"the tail moved past its texts",
+       [&](sqlite3* db) { run(db, give + "; DELETE FROM tnumstale; " + mark + "9" + ofTheTail); },
+       {{{300, 8}, 1}, {{300, 7}, 1}},
+       true},
+      {"the tail moved onto every part",
+       [&](sqlite3* db) { run(db, give + "; DELETE FROM tnumstale; " + mark + "-5" + ofTheTail); },
+       {{{300, 8}, 1}, {{300, 7}, 1}, {{300, 0}, 1}},
+       true},
+      {"the tail's row made a text",
+       [&](sqlite3* db) { run(db, give + "; DELETE FROM tnumstale; " + mark + "'x'" + ofTheTail); },
+       {{{300, 8}, 1}, {{300, 7}, 1}},
+       true},
+      {"the tail moved past the texts with a writer with triggers off",
+       [&](sqlite3* db) {
+         sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+         run(db, give + "; " + mark + "9" + ofTheTail);
+       },
+       {{{300, 8}, 1}, {{300, 7}, 1}},
+       true},
   };
   int made = 0;
   for (const Way& way : ways) {
@@ -657,6 +813,7 @@ TEST_F(TransferNumbers, ATableThatSaysWhatNoTextSaysIsNotTaken) {
       long h = 0;
       ASSERT_EQ(LexCreateSession(&h), 0);
       ASSERT_EQ(DictCreateDB(h, path.c_str(), GetWhichDB()), 0);
+      if (!way.tail) NoTail(path);
       ASSERT_EQ(LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_WRITE), 0);
       ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(7, {300}).c_str()), 0);
       ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(8, {301}).c_str()), 0);
