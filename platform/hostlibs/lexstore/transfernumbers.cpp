@@ -317,11 +317,12 @@ bool TailStart(Database& db, std::optional<long long>& start, int& rc) {
 }
 
 // The tail's row in a file without one: past every text there is, whose rows the table has.
+constexpr const char* kMarkTailPastTheTexts =
+    "INSERT OR IGNORE INTO tnum(num, part, times) SELECT -4611686018427387904, 0,"
+    " coalesce(max(num), 0) + 1 FROM transfer WHERE num < 9223372036854775807";
+
 int MarkTail(sqlite3* db) {
-  return sqlite3_exec(db,
-                      "INSERT OR REPLACE INTO tnum(num, part, times) SELECT -4611686018427387904,"
-                      " 0, coalesce(max(num), 0) + 1 FROM transfer WHERE num < 9223372036854775807",
-                      nullptr, nullptr, nullptr);
+  return sqlite3_exec(db, kMarkTailPastTheTexts, nullptr, nullptr, nullptr);
 }
 
 // Whether the stale parts are few enough to be read one by one.
@@ -743,10 +744,7 @@ int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
     }
     // A file a former build kept the table of has every text's rows: its tail begins past
     // them, and past this text, whose rows are written below.
-    if (!tail && !run("INSERT OR IGNORE INTO tnum(num, part, times) SELECT ?, 0,"
-                      " coalesce(max(num), 0) + 1 FROM transfer WHERE num < ?",
-                      {kTransferTailMark, std::numeric_limits<long long>::max()}))
-      return failed();
+    if (!tail && !run(kMarkTailPastTheTexts, {})) return failed();
   }
   // The part's rows are those of the text replaced, unless another hand stored that text
   // (the part is noted stale) or the rows say otherwise: then every row of the part is

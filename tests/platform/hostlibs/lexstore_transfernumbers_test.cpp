@@ -102,17 +102,19 @@ std::optional<long long> TailStart(const std::string& path) {
   return std::atoll(rows[0][0].c_str());
 }
 
+// Runs sql on the file over a plain connection of the test's own, behind the engine's back.
+void PlainSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << sql;
+}
+
 // Moves the tail past every part a test stores: the engine then writes each text's rows as
 // it stores the text.
 void NoTail(const std::string& path) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(
-      sqlite3_exec(
-          db, ("UPDATE tnum SET times = 1000000000 WHERE part = 0 AND num = " + kTailMark).c_str(),
-          nullptr, nullptr, nullptr),
-      SQLITE_OK);
-  sqlite3_close(db);
+  PlainSql(path, "UPDATE tnum SET times = 1000000000 WHERE part = 0 AND num = " + kTailMark);
 }
 
 // What the texts carry, read from every one of them (from the parts from `from` on).
@@ -327,14 +329,7 @@ TEST_F(TransferNumbers, TheTailIsWrittenIntoTheTableOnceItIsLong) {
   ASSERT_EQ(LexAttachDictionary(h, 0, former.c_str(), LEX_OPEN_WRITE), 0);
   for (int part = 1; part <= 5; ++part)
     ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(part, {1000 + part}).c_str()), 0);
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(former.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, ("DELETE FROM tnum WHERE num = " + kTailMark).c_str(), nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  PlainSql(former, "DELETE FROM tnum WHERE num = " + kTailMark);
   ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(3, {1003, 4003}).c_str()), 0);
   EXPECT_EQ(TailStart(former), 6);
   ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(6, {1006}).c_str()), 0);
