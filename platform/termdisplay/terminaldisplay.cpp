@@ -245,10 +245,6 @@ void TerminalDisplay::AnswerRequests(HWND dialog) {
     box.type = MB_OK | MB_ICONINFORMATION;
     AnswerMessageBox(box);
   };
-  const auto lastPart = [](const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-  };
   for (;;) {
     const std::vector<HtmlHelpCall>& calls = HtmlHelpCalls();
     if (m_helpSeen > calls.size()) m_helpSeen = calls.size();  // the record was cleared
@@ -258,10 +254,7 @@ void TerminalDisplay::AnswerRequests(HWND dialog) {
     const HWND top = call.owner ? TopLevelOf(call.owner) : nullptr;
     const WindowState* w = InspectWindow(top ? top : dialog);
     const std::string window = w ? w->text : std::string();
-    const std::string file = lastPart(call.file);
-    note(m_words.help, call.command == HH_HELP_CONTEXT
-                           ? Insert(m_words.noHelpTopic, window, std::to_string(call.data), file)
-                           : Insert(m_words.noHelpContents, window, {}, file));
+    note(m_words.help, Insert(m_words.noHelp, window));
   }
   for (;;) {
     const std::vector<win::ShellExecuteCall> calls = win::ShellExecuteCalls();

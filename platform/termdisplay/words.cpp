@@ -18,8 +18,7 @@ constexpr DisplayWords kGerman{
     "Dateiname:",
     "Eingabe: OK   Escape: Abbrechen",
     "Hilfe",
-    "F\xFCr \"%1\" (Thema %2 in %3) ist kein Hilfetext installiert.",
-    "F\xFCr \"%1\" (%3) ist kein Hilfetext installiert.",
+    "F\xFCr \"%1\" ist kein Hilfetext installiert.",
     "Datei anzeigen",
     "Am Terminal wird keine Datei ge\xF6"
     "ffnet. Die Datei ist:\n%1",
@@ -40,8 +39,7 @@ constexpr DisplayWords kEnglish{
     "File name:",
     "Enter: OK   Escape: Cancel",
     "Help",
-    "No help text is installed for \"%1\" (topic %2 in %3).",
-    "No help text is installed for \"%1\" (%3).",
+    "No help text is installed for \"%1\".",
     "View file",
     "Files are not opened at a terminal. The file is:\n%1",
     "\"%1\" cannot be typed here: the dictionary knows only the characters of Windows-1252.",
@@ -62,8 +60,7 @@ constexpr DisplayWords kFrench{
     "Entr\xE9"
     "e : OK   Escape : Annuler",
     "Aide",
-    "Aucun texte d'aide n'est install\xE9 pour \"%1\" (rubrique %2 dans %3).",
-    "Aucun texte d'aide n'est install\xE9 pour \"%1\" (%3).",
+    "Aucun texte d'aide n'est install\xE9 pour \"%1\".",
     "Afficher le fichier",
     "Aucun fichier n'est ouvert dans un terminal. Le fichier est :\n%1",
     "\"%1\" ne peut pas \xEAtre saisi ici : le dictionnaire ne conna\xEEt que les caract\xE8res "

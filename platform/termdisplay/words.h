@@ -26,10 +26,9 @@ struct DisplayWords {
   const char* fileName;  // its field's label
   const char* fileKeys;  // its keys
   const char* help;      // the caption of the help note
-  // The help note: %1 the window the help was asked from, %2 the topic, %3 the help file.
-  const char* noHelpTopic;
-  // The same for the help file's contents: %1 the window, %3 the help file.
-  const char* noHelpContents;
+  // The help note: %1 the window the help was asked from. A topic's number and the help
+  // file's name tell a person nothing.
+  const char* noHelp;
   const char* noViewer;   // the caption of the note on a file that is not opened
   const char* notOpened;  // %1 the file the shell was asked to open
   // The status line when a character cannot be typed: %1 the character.

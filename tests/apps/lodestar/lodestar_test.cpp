@@ -842,7 +842,10 @@ TEST_F(LodestarSpawningCourse, AStopSignalInTheFirstMomentsNeverDropsTheUpdate) 
   const int rounds = testsupport::RoundsFromEnvironment("WF_LODESTAR_EARLY_STOP_ROUNDS", 1);
   int run = 0;
   for (int round = 0; round < rounds; ++round) {
-    for (const auto& [moment, reached] : moments) {
+    for (const auto& row : moments) {
+      // Named, not bound: a lambda below uses them, which clang 14 refuses for a binding.
+      const auto& moment = row.first;
+      const auto& reached = row.second;
       ++run;
       SCOPED_TRACE(std::string(moment) + ", round " + std::to_string(round));
       // New files every run, of a later date: the copies in the target are never current.

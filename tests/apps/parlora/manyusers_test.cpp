@@ -1646,7 +1646,10 @@ void RunManyUsers() {
         ++shownOf[t.headword].second;
         if (ShowsText(held[t.headword], t.text)) ++shownOf[t.headword].first;
       }
-      for (const auto& [headword, counts] : shownOf) {
+      for (const auto& shown : shownOf) {
+        // Named, not bound: the lambda below uses them, which clang 14 refuses for a binding.
+        const std::string& headword = shown.first;
+        const std::pair<int, int>& counts = shown.second;
         const bool changed =
             std::any_of(m.source.begin(), m.source.end(), [&](const Translation& t) {
               return t.headword == headword && reports.touched.count(t.text) != 0;
@@ -1673,7 +1676,9 @@ void RunManyUsers() {
   }
   // A killed Save renamed whole or not at all: never both texts, never neither unless
   // another change took the old one (a deletion told, a merge's replacement).
-  for (const auto& [from, to] : reports.savesKilled) {
+  for (const auto& killed : reports.savesKilled) {
+    const std::string& from = killed.first;
+    const std::string& to = killed.second;
     const bool old = std::any_of(held.begin(), held.end(),
                                  [&](const auto& entry) { return ShowsText(entry.second, from); });
     const bool renamed = std::any_of(

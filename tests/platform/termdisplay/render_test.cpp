@@ -271,12 +271,11 @@ TEST_F(TerminalDisplay, KeysTheTerminalLibraryDoesNotDecodeAreNotTyped) {
 TEST_F(TerminalDisplay, HelpAndFilesToOpenGetANote) {
   const auto tmux = Show("requests", 60, 10, "40 6");
   std::string screen;
-  // Help: the window it was asked from, the topic and the file.
+  // Help: the window it was asked from, never the topic's number or the help file's name.
   tmux->SendKeys({"M-h"});
-  // The note's text runs on to a second row, drawn after the first.
-  ASSERT_TRUE(tmux->WaitForAll(
-      {"No help text is installed for \"Controls\"", "131563 in qhelpproE.chm)."}, &screen))
-      << screen;
+  ASSERT_TRUE(tmux->WaitFor("No help text is installed for \"Controls\".", &screen)) << screen;
+  EXPECT_EQ(screen.find("131563"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(".chm"), std::string::npos) << screen;
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
   // A program asked to open a file: the file is named.
