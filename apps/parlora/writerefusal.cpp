@@ -43,6 +43,11 @@ std::string CauseText(const win::Refusal& refused) {
       return "the file " + where +
              " was made or replaced by someone else after the writing began; it is left as it "
              "stands";
+    case Cause::AppendNoteTaken:
+      return "the file " + where +
+             " stands where the append notes where it began, and is another user's or one "
+             "others may write; without that note a killed append could not be cut back, so "
+             "nothing was appended: have it removed";
   }
   return {};
 }

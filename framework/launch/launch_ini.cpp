@@ -1,6 +1,7 @@
 #include "framework/launch/launch_ini.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
@@ -9,18 +10,10 @@
 #include "platform/rtl/widefiles.h"
 #include "platform/win/filetimes.h"
 
-AnsiString ReadIniValue(const WideString& FileName, const AnsiString& Section,
-                        const AnsiString& Key) {
-  AnsiString text;
-  try {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
-    const int64_t size = file.Size();
-    if (size > (1 << 20)) return "";  // no settings file is that large
-    text.resize(static_cast<size_t>(size));
-    file.ReadBuffer(text.data(), size);
-  } catch (const Exception&) {
-    return "";
-  }
+namespace {
+
+// The value of Key in Section of an ini file's text.
+AnsiString IniValueIn(std::string_view text, const AnsiString& Section, const AnsiString& Key) {
   bool inSection = false;
   size_t at = 0;
   while (at < text.size()) {
@@ -45,6 +38,25 @@ AnsiString ReadIniValue(const WideString& FileName, const AnsiString& Section,
   return "";
 }
 
+constexpr std::size_t kMostIni = 1 << 20;  // no settings file is that large
+
+}  // namespace
+
+AnsiString ReadIniValue(const WideString& FileName, const AnsiString& Section,
+                        const AnsiString& Key) {
+  AnsiString text;
+  try {
+    TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
+    const int64_t size = file.Size();
+    if (size > static_cast<int64_t>(kMostIni)) return "";
+    text.resize(static_cast<size_t>(size));
+    file.ReadBuffer(text.data(), size);
+  } catch (const Exception&) {
+    return "";
+  }
+  return IniValueIn(text, Section, Key);
+}
+
 TLaunchIniState ReadLaunchIniTargetDir(const WideString& Folder, AnsiString& TargetDir,
                                        AnsiString& Why) {
   const WideString file = Folder + kLaunchIniName;
@@ -54,6 +66,17 @@ TLaunchIniState ReadLaunchIniTargetDir(const WideString& Folder, AnsiString& Tar
     Why = WideToAnsi(Utf8ToWide(why));
     return TLaunchIniState::Ignored;
   }
-  TargetDir = ReadIniValue(file, "Launcher", "TargetDir");
+  // The file itself is judged as every kept file, on the descriptor its bytes are read from.
+  std::string text;
+  switch (win::ReadKeptFile(file, kMostIni, text, why)) {
+    case win::KeptFileRead::Missing:
+      return TLaunchIniState::Missing;
+    case win::KeptFileRead::Ignored:
+      Why = WideToAnsi(Utf8ToWide(why));
+      return TLaunchIniState::Ignored;
+    case win::KeptFileRead::Read:
+      break;
+  }
+  TargetDir = IniValueIn(text, "Launcher", "TargetDir");
   return TLaunchIniState::Read;
 }

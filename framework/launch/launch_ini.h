@@ -3,8 +3,9 @@
 // learning-platform folder, key "TargetDir" of section "Launcher".
 //
 // The file decides where a program is unpacked and run from, so it is only read from a
-// folder that nobody but the user and the administrators can write (IsPrivateFolder);
-// a file in any other folder is ignored, and Why says so.
+// folder that nobody but the user and the administrators can write (IsPrivateFolder), and
+// only when no one else may write the file itself (its owner, mode, group and ACL, judged on
+// the descriptor read: win::ReadKeptFile); any other is ignored, and Why says so.
 
 #include "platform/rtl/types.h"
 

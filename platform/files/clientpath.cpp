@@ -188,7 +188,9 @@ class Walk {
         return errno;
       }
     }
-    return 0;
+    // The last folder too: whatever the work does in it, a stranger who controls it could
+    // read, swap or remove afterwards.
+    return RefuseStrangersFolder();
   }
 
   // EACCES when a stranger controls folder_ (see StrangerControls), errno when it cannot be

@@ -12,18 +12,19 @@
 // excepted): they may rename whatever it holds, swap two of its names, or move a folder of
 // someone else's into it. What sits in a folder that anyone but the
 // administrator and the trusted user (the client being served) controls is treated as
-// theirs: the walk neither enters a folder from such a folder nor makes one in it (EACCES),
-// and only the last name of a path may lie there. A symbolic link is followed only when it
-// belongs to the administrator or the trusted user and the folder holding it is controlled
-// by no one else; otherwise EACCES. Each folder is judged on the descriptor the next step
-// is taken from, and a link on the descriptor of the link itself, its target read from it.
-// A followed link's target takes the link's place in the text, and the walk starts again
-// from its start (or from "/"). More than 40 links in one walk answer ELOOP.
+// theirs: the walk neither enters a folder from such a folder nor makes one in it, nor acts
+// on a name in it (EACCES): the last folder of a path is judged as every other. A symbolic link is
+// followed only when it belongs to the administrator or the trusted user and the folder holding it
+// is controlled by no one else; otherwise EACCES. Each folder is judged on the descriptor the next
+// step is taken from, and a link on the descriptor of the link itself, its target read from it. A
+// followed link's target takes the link's place in the text, and the walk starts again from its
+// start (or from "/"). More than 40 links in one walk answer ELOOP.
 //
 // Example, trusted user 1000: "/tmp/work/app/passwd", where "work" belongs to user 1001,
 // is refused; so is "/home/u/open/l/x" where "open" is user 1000's folder with mode 0777;
 // "/home/u/data/x", where "data" is a link of user 1000 in user 1000's home, reaches the
-// link's target; "/tmp/work/x" may be acted on in user 1001's "work" (its last name only).
+// link's target; "/tmp/work/x" in user 1001's "work" (any mode) is refused; "/tmp/x" in the
+// administrator's sticky "/tmp" is reached (clientfiles.h judges a stranger's name there).
 
 #include <string>
 #include <string_view>

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/files/foldercontrol.h"
+#include "platform/files/keptfile.h"
 #include "platform/files/mademodes.h"
 #include "platform/files/place.h"
 
@@ -15,6 +16,14 @@ namespace win {
 namespace {
 
 constexpr const char* kStrangersFolderText = "a folder on the way may be changed by another user";
+constexpr const char* kDefaultAclText =
+    "a folder on the way has a default ACL that lets another user write what is made in it";
+
+// A folder the place's judgement refused, in words.
+const char* PlaceRefusalText(const PlaceJudgement& judged) {
+  return judged.cause == PlaceJudgement::Cause::DefaultAclOpens ? kDefaultAclText
+                                                                : kStrangersFolderText;
+}
 
 // The walk's own refusal in words.
 const char* WalkRefusalText(Refusal::Cause cause) {
@@ -69,12 +78,14 @@ bool EmptyMadeFolder(int fd) {
 
 // The folder held and every folder above it up to "/", as the system reaches them now
 // (place.h): a stranger who controls any of them could move the folder, or put another in
-// its place. 0, or EPERM with the folder a stranger controls in where, or errno.
-int StrangerAtOrAbove(const HeldFolder& folder, std::string& where) {
+// its place. 0, or EPERM with the folder a stranger controls in where (and why, in words),
+// or errno.
+int StrangerAtOrAbove(const HeldFolder& folder, std::string& where, const char** why = nullptr) {
   const PlaceJudgement judged = Place(folder, PlaceScope::FolderAboveAndBelow).Judge();
   if (judged.cause == PlaceJudgement::Cause::Unreachable) return judged.error;
   if (judged.UnderControl()) return 0;
   where = judged.path;
+  if (why != nullptr) *why = PlaceRefusalText(judged);
   return EPERM;
 }
 
@@ -92,9 +103,12 @@ std::unique_ptr<HeldFolder> FollowLinkByTheRules(const HeldFolder& folder, std::
 // Gives a folder this object made its mode. 0 or errno.
 int GiveMadeMode(const HeldFolder& folder) { return SetMadeMode(folder.Fd(), kMadeFolderMode); }
 
-// Whether a stranger controls a folder reached below the base, as it is now.
-bool StrangerControlsNow(const HeldFolder& base, const HeldFolder& folder) {
-  return !Place(base, PlaceScope::FolderAboveAndBelow).JudgeBelow(folder.Fd()).UnderControl();
+// Why a stranger controls a folder reached below the base, as it is now; nullptr when none
+// does.
+const char* StrangerControlsNow(const HeldFolder& base, const HeldFolder& folder) {
+  const PlaceJudgement judged =
+      Place(base, PlaceScope::FolderAboveAndBelow).JudgeBelow(folder.Fd());
+  return judged.UnderControl() ? nullptr : PlaceRefusalText(judged);
 }
 
 }  // namespace
@@ -129,8 +143,9 @@ int FoldersBelow::Refuse(const std::string& cause, const std::string& where) {
 
 int FoldersBelow::JudgeUpward(const HeldFolder& folder) {
   std::string where;
-  const int error = StrangerAtOrAbove(folder, where);
-  return error == EPERM ? Refuse(kStrangersFolderText, where) : error;
+  const char* why = kStrangersFolderText;
+  const int error = StrangerAtOrAbove(folder, where, &why);
+  return error == EPERM ? Refuse(why, where) : error;
 }
 
 // The deepest folder of path that stands is found and judged; the missing ones below it are
@@ -174,8 +189,8 @@ int FoldersBelow::MakeBase(const std::string& path) {
       made_.push_back({&above, names[i], next->Status().st_dev, next->Status().st_ino, {}});
       if (const int error = GiveMadeMode(*next); error != 0) return error;
     }
-    if (StrangerControlsNow(*found, *next))
-      return Refuse(kStrangersFolderText, RefusedPath(next->Fd(), "."));
+    if (const char* why = StrangerControlsNow(*found, *next))
+      return Refuse(why, RefusedPath(next->Fd(), "."));
     above_.push_back(std::move(found));
     found = std::move(next);
   }
@@ -225,8 +240,8 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
         return nullptr;
       }
     }
-    if (StrangerControlsNow(*base_, next)) {
-      error = Refuse(kStrangersFolderText, RefusedPath(next.Fd(), "."));
+    if (const char* why = StrangerControlsNow(*base_, next)) {
+      error = Refuse(why, RefusedPath(next.Fd(), "."));
       return nullptr;
     }
     at = held_.emplace(key, std::make_unique<HeldFolder>(std::move(next))).first->second.get();
@@ -263,7 +278,7 @@ PlainFileLook LookAtFile(const HeldFolder& folder, std::string_view name) {
     there = reached->Look(reached->Name(), status);
     if (!there) return look;
   }
-  look.plain = S_ISREG(status.st_mode) && !StrangerMayWriteFile(there.Get(), status, ::geteuid());
+  look.plain = S_ISREG(status.st_mode) && TrustKeptFile(there.Get(), status, ::geteuid()).Trusted();
   look.seconds = status.st_mtim.tv_sec;
   look.size = status.st_size;
   return look;
@@ -284,7 +299,7 @@ Descriptor OpenOwnFile(const HeldFolder& folder, std::string_view name, int& err
     error = EISDIR;
   else if (!S_ISREG(status.st_mode))
     error = EINVAL;
-  else if (StrangerMayWriteFile(file.Get(), status, ::geteuid()))
+  else if (!TrustKeptFile(file.Get(), status, ::geteuid()).Trusted())
     error = EPERM;
   if (error != 0) return Descriptor();
   return file;

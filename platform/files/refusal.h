@@ -16,6 +16,8 @@
 // - ScratchNotOurs: the scratch's name came to hold what is not this user's file;
 // - TargetChangedMeanwhile: someone else made or replaced the file at the name after the
 //   writing began: theirs stays, and is not replaced.
+// - AppendNoteTaken: what stands at the name an append notes where it began is another
+//   user's (or one others may write), so the append could not be guarded against a kill;
 // where: the path of the link, folder or file judged (its folder as the system names it
 // then), for messages only; empty with None.
 
@@ -35,6 +37,7 @@ struct Refusal {
     StrangersSpecialFile,
     ScratchNotOurs,
     TargetChangedMeanwhile,
+    AppendNoteTaken,
   };
   Cause cause = Cause::None;
   std::string where;

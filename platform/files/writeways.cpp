@@ -396,8 +396,11 @@ int AppendInPlaceWay::Place() {
       m_appendTo = Descriptor();
       continue;
     }
-    AppendNote note(m_folder, m_folder.Name(), fd, status.st_size, m_gatheredSize);
+    AppendNote note(m_folder, m_folder.Name(), fd, status.st_size,
+                    std::string_view(m_gathered, m_gatheredSize));
     int error = note.Error();
+    if (error == EPERM) m_refusal = note.Refused();
+    if (error != 0 && made) m_folder.RemoveMade(m_folder.Name(), fd);  // nothing went in
     if (error == 0 && !WriteAll(fd, m_gathered, m_gatheredSize)) {
       error = errno != 0 ? errno : EIO;  // read before anything else can change it
       if (::ftruncate(fd, note.Start()) != 0) {

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/files/heldfolder.h"
+#include "platform/files/keptfile.h"
 #include "platform/files/place.h"
 #include "platform/win/volumes.h"
 
@@ -111,6 +112,48 @@ bool IsPrivateFolder(std::u16string_view folder, std::string& why) {
     default:
       why = judged.path + " can be written by other users";
       return false;
+  }
+}
+
+KeptFileRead ReadKeptFile(std::u16string_view path, std::size_t most, std::string& text,
+                          std::string& why) {
+  const std::string native = NativeFileName(path);
+  if (native.empty()) return KeptFileRead::Missing;
+  // Never waiting on a pipe, never acting as a device's open would.
+  const Descriptor file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat st {};
+  if (!file || ::fstat(file.Get(), &st) != 0) {
+    if (errno == ENOENT) return KeptFileRead::Missing;
+    why = native + ": " + std::strerror(errno);
+    return KeptFileRead::Ignored;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = native + " is no plain file";
+    return KeptFileRead::Ignored;
+  }
+  if (const KeptFileTrust trust = TrustKeptFile(file.Get(), st, ::getuid()); !trust.Trusted()) {
+    why = native + " " + trust.Words();
+    return KeptFileRead::Ignored;
+  }
+  if (static_cast<std::size_t>(st.st_size) > most) {
+    why = native + " is larger than " + std::to_string(most) + " bytes";
+    return KeptFileRead::Ignored;
+  }
+  text.clear();
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      why = native + ": " + std::strerror(errno);
+      return KeptFileRead::Ignored;
+    }
+    if (got == 0) return KeptFileRead::Read;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > most) {
+      why = native + " is larger than " + std::to_string(most) + " bytes";
+      return KeptFileRead::Ignored;
+    }
   }
 }
 

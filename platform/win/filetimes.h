@@ -2,6 +2,7 @@
 // Modification times of files, and whether a folder is private to its user. Paths are wide
 // Windows-form names (volumes.h maps them to native ones).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,5 +39,13 @@ bool SetOpenFileModifiedTime(int fd, int64_t seconds);
 // folder (foldercontrol.h: owner, mode, group and extended ACL), and no stranger may make a
 // name in the folder itself, sticky or not. Else false, with the reason in why.
 bool IsPrivateFolder(std::u16string_view folder, std::string& why);
+
+// The bytes of the plain file at path (a link followed), read on the descriptor judged only
+// when no stranger may write them (platform/files/keptfile.h: owner, mode, group, ACL).
+// Missing: nothing there; Ignored: another user's file, one others may write, no plain file,
+// one larger than `most` bytes or one that cannot be read, the reason in why.
+enum class KeptFileRead { Missing, Read, Ignored };
+KeptFileRead ReadKeptFile(std::u16string_view path, std::size_t most, std::string& text,
+                          std::string& why);
 
 }  // namespace win

@@ -409,7 +409,7 @@ std::vector<MoveMaker> Moves() {
     };
     return move;
   }));
-  moves.push_back(RefusedFor({kStrangersLink}, [](const Arena& arena) {
+  moves.push_back(RefusedFor({kStrangersLink, kStrangersFolder}, [](const Arena& arena) {
     const fs::path open = arena.root / "open-names";
     fs::create_directories(open);
     fs::permissions(open, fs::perms::all);
@@ -438,7 +438,7 @@ std::vector<MoveMaker> Moves() {
                 },
                 {}};
   }));
-  moves.push_back(RefusedFor({kNotAFile}, [](const Arena& arena) {
+  moves.push_back(RefusedFor({kNotAFile, kStrangersFolder}, [](const Arena& arena) {
     const fs::path& work = arena.work;
     // Pipes the other user holds open, silent, swapped in for the files.
     const fs::path folder = work.parent_path() / "pipes";
@@ -453,7 +453,7 @@ std::vector<MoveMaker> Moves() {
     return Move{"a pipe planted", folder, ExchangeEach(folder, {"log", "read.me"}, ".pipe"),
                 prepare};
   }));
-  moves.push_back(RefusedFor({kSecondName}, [](const Arena& arena) {
+  moves.push_back(RefusedFor({kSecondName, kStrangersFolder}, [](const Arena& arena) {
     const fs::path& work = arena.work;
     // Second names of the administrator's files, as the other user makes them where the
     // system allows hard links to others' files (placed here by the test).
@@ -467,7 +467,7 @@ std::vector<MoveMaker> Moves() {
                 {},
                 true};
   }));
-  moves.push_back(RefusedFor({kNotAFile}, [](const Arena& arena) {
+  moves.push_back(RefusedFor({kNotAFile, kStrangersFolder}, [](const Arena& arena) {
     const fs::path& work = arena.work;
     // The other user's device (placed here by the test): full when written, zeros when read.
     const fs::path folder = work.parent_path() / "devices";

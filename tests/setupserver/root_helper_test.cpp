@@ -87,7 +87,7 @@ TEST_F(RootHelper, RemoveDirTreeNeverFollowsTheFolderItselfALink) {
 }
 
 // shared/ belongs to the other user, who puts a link or a second name of the administrator's
-// file under the name the client creates: the new file replaces the entry at the name, and
+// file under the name the client creates: the create is refused (the folder is theirs), and
 // the administrator's file keeps its bytes.
 TEST_F(RootHelper, CreatingAFileReplacesWhatIsAtTheNameNeverWritesThroughIt) {
   OtherUsersFolder(files_ / "shared");
@@ -122,17 +122,15 @@ TEST_F(RootHelper, CreatingAFileReplacesWhatIsAtTheNameNeverWritesThroughIt) {
     fs::remove(log, ignored);
     c.place();
     ComPtr<ISetStream> stream;
-    ASSERT_EQ(server_->CreateFileStream(W(log), 0xFFFF, 0, stream), S_OK)
+    EXPECT_NE(server_->CreateFileStream(W(log), 0xFFFF, 0, stream), S_OK);
+    EXPECT_NE(
+        WideToUtf8(LastErrorText()).find("a folder on the way may be changed by another user"),
+        std::string::npos)
         << WideToUtf8(LastErrorText());
-    int32_t written = 0;
-    ASSERT_EQ(stream->Write(Bytes("log"), written), S_OK);
-    EXPECT_EQ(written, 3);
-    stream.Reset();
     EXPECT_EQ(ReadAll(decoy_), "secret");
     EXPECT_FALSE(fs::exists(gantry_->Scratch() / "planted"));
-    EXPECT_FALSE(fs::is_symlink(log));
-    EXPECT_EQ(ReadAll(log), "log");
-    EXPECT_EQ(fs::hard_link_count(decoy_), 1u);
+    std::error_code gone;
+    fs::remove(log, gone);
   }
   // A folder under the name stays a folder: the create fails with its message.
   fs::remove(log);

@@ -54,14 +54,13 @@ int EntryLocks::Open(const std::string& dictionaryPath, bool writable, const std
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd >= 0) {
     // The umask must not narrow the dictionary's own permissions: a user who may write
-    // the dictionary but not its companion would be refused. Owner and group follow the
-    // dictionary where the system lets us (as the superuser); otherwise they stay ours.
+    // the dictionary but not its companion would be refused. The group follows the
+    // dictionary where the system lets us: a member of a group that shares the dictionary
+    // gives the group the companion, so that every member may take its locks. The owner
+    // stays the caller: a companion is never handed to another user.
     ::fchmod(fd, mode);
-    if (::fchown(fd, dict.st_uid, dict.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), dict.st_gid) != 0) {
-      // Not permitted for another user's file, nor for a group the caller is not in; the
-      // permissions above still apply. A member of a group that shares the dictionary gives
-      // the group the companion, so that every member may take its locks.
+    if (::fchown(fd, static_cast<uid_t>(-1), dict.st_gid) != 0) {
+      // Not permitted for a group the caller is not in; the permissions above still apply.
     }
   } else if (errno == EEXIST) {
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
@@ -71,8 +70,7 @@ int EntryLocks::Open(const std::string& dictionaryPath, bool writable, const std
   // Whoever holds the companion decides who may lock the entries: only the caller's (or
   // root's) plain file of one name is taken, and a link there is no missing companion.
   if (fd >= 0 || errno != ENOENT) {
-    const int judged =
-        JudgeOpenCompanion(fd, path, dict.st_uid, shown.empty() ? dictionaryPath : shown);
+    const int judged = JudgeOpenCompanion(fd, path, shown.empty() ? dictionaryPath : shown);
     if (judged != LEX_OK) {
       if (fd >= 0) ::close(fd);
       canLock_ = false;

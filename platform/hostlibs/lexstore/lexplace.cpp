@@ -11,6 +11,7 @@
 
 #include "platform/files/foldercontrol.h"
 #include "platform/files/heldfolder.h"
+#include "platform/files/keptfile.h"
 #include "platform/files/place.h"
 #include "platform/files/refusal.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -55,30 +56,30 @@ std::string WalkCause(const win::Refusal& refused, const std::string& shown) {
   return "the dictionary " + Quoted(shown) + " is not opened: " + why;
 }
 
-// Why a file that another user may write keeps the engine from taking it: "" when no one but
-// its owner, root and the caller may write its bytes (its mode, its group, an ACL entry).
-std::string OthersMayWriteCause(int fd, const struct stat& status) {
-  if (fd < 0 || !win::StrangersMayWrite(fd, status, ::geteuid())) return {};
-  return "may be written by another user (its permissions, its group or an ACL entry let them), "
-         "who could change what the engine reads from it";
+// Why another user may write the bytes of a file the caller owns (or root does), which keeps
+// the engine from taking it: "" when no one else may (its mode, its group, an ACL entry).
+std::string OthersMayWriteCause(const win::KeptFileTrust& trust) {
+  if (trust.cause != win::KeptFileTrust::Cause::OthersMayWrite) return {};
+  return trust.Words() + ", who could change what the engine reads from it";
 }
 
 // Why the status of a file beside the dictionary keeps the engine from taking it as the
-// dictionary's own; "" when it may. The engine itself, run by root, gives the companions
-// it makes the dictionary file's owner, who may change the dictionary anyway. fd: the file
-// (an O_PATH descriptor too), -1 when there is none to ask of its ACL.
-std::string CompanionCause(int fd, const struct stat& status, uid_t dictionaryOwner) {
+// dictionary's own; "" when it may: a plain file of one name the caller or root keeps
+// (keptfile.h). fd: the file (an O_PATH descriptor too), -1 when there is none to ask of its
+// ACL.
+std::string CompanionCause(int fd, const struct stat& status) {
   if (S_ISLNK(status.st_mode))
     return "is a symbolic link, and the engine keeps its own files beside a dictionary only as "
            "plain files, never through a link";
   if (!S_ISREG(status.st_mode)) return "is no plain file (a folder, a pipe, a socket or a device)";
-  if (IsStranger(status.st_uid) && status.st_uid != dictionaryOwner)
+  if (IsStranger(status.st_uid))
     return "belongs to another user (uid " + std::to_string(status.st_uid) +
            "), and the engine would take it as the dictionary's own";
   if (status.st_nlink != 1)
     return "has a second name (a hard link), so what the engine wrote there would also change "
            "another file";
-  return OthersMayWriteCause(fd, status);
+  if (fd < 0) return {};
+  return OthersMayWriteCause(win::TrustKeptFile(fd, status, ::geteuid()));
 }
 
 // The group that shares the folder held by fd with the caller when it is not the caller's own
@@ -184,7 +185,7 @@ int JudgeFolder(const win::HeldFolder& folder, const std::string& shown) {
                      "the dictionary in a folder of your own");
 }
 
-int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t dictionaryOwner,
+int JudgeCompanion(const win::HeldFolder& folder, const std::string& name,
                    const std::string& shown) {
   struct stat status {};
   const win::Descriptor found = folder.Look(name, status);
@@ -194,7 +195,7 @@ int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t
                        " beside the dictionary " + Quoted(shown) +
                        " cannot be looked at: " + std::strerror(errno));
   }
-  std::string cause = CompanionCause(found.Get(), status, dictionaryOwner);
+  std::string cause = CompanionCause(found.Get(), status);
   if (cause.empty()) return LEX_OK;
   if (const auto group = SharedBy(folder.Fd(), folder.Status()))
     cause = SharedFileCause(found.Get(), status, *group);
@@ -202,8 +203,7 @@ int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t
   return RefusePlace(CompanionText(win::RefusedPath(folder.Fd(), name), cause, shown));
 }
 
-int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
-                       const std::string& shown) {
+int JudgeOpenCompanion(int fd, const std::string& path, const std::string& shown) {
   struct stat status {};
   if (fd >= 0 && ::fstat(fd, &status) != 0) return LEX_E_IO;
   // Nothing there (a reader that may not make the companion): nothing to judge.
@@ -212,7 +212,7 @@ int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
   const win::Descriptor standing(fd < 0 ? ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
                                         : -1);
   const int judged = fd >= 0 ? fd : standing.Get();
-  std::string cause = CompanionCause(judged, status, dictionaryOwner);
+  std::string cause = CompanionCause(judged, status);
   if (cause.empty()) return LEX_OK;
   struct stat folderStatus {};
   if (const win::Descriptor folder = FolderOfPath(path, folderStatus))
@@ -278,15 +278,23 @@ int JudgePlace(const std::shared_ptr<const win::HeldFolder>& folder, const std::
     return RefuseReplaced(shown);
   }
   if (!file || !S_ISREG(status.st_mode)) return LEX_NOT_FOUND;
-  std::string cause = OthersMayWriteCause(file.Get(), status);
+  // Judged as any kept file (keptfile.h); a folder a group shares is its members'.
+  const win::KeptFileTrust trust = win::TrustKeptFile(file.Get(), status, ::geteuid());
+  std::string cause = OthersMayWriteCause(trust);
   const std::optional<gid_t> group = SharedBy(folder->Fd(), folder->Status());
-  if (group) cause = SharedFileCause(file.Get(), status, *group);
+  if (group) {
+    cause = SharedFileCause(file.Get(), status, *group);
+  } else if (trust.cause == win::KeptFileTrust::Cause::StrangersFile) {
+    return RefusePlace("the dictionary " + Quoted(shown) + " " + trust.Words() +
+                       ": it is not written for you, nor is anything made beside it; it is "
+                       "read as it stands where everyone may read it, or copy it into a file "
+                       "of your own");
+  }
   if (!cause.empty())
     return RefusePlace("the dictionary " + Quoted(shown) + " " + cause +
                        "; it is not opened: take away their right to write it to use it");
   for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"})
-    if (const int rc = JudgeCompanion(*folder, name + suffix, status.st_uid, shown); rc != LEX_OK)
-      return rc;
+    if (const int rc = JudgeCompanion(*folder, name + suffix, shown); rc != LEX_OK) return rc;
   if (const int rc = lexstore::JudgeReach(*folder, shown); rc != LEX_OK) return rc;
   out.path = folder->Path() + "/" + name;
   out.name = name;

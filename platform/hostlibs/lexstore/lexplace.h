@@ -35,7 +35,9 @@ struct Place {
 };
 
 // The place of the existing dictionary file at given (a link at its last name followed):
-// LEX_OK, LEX_NOT_FOUND when there is no plain file there, LEX_E_PLACE (cause noted).
+// LEX_OK, LEX_NOT_FOUND when there is no plain file there, LEX_E_PLACE (cause noted). The
+// file is judged as every kept file (keptfile.h): another user's, outside a folder a group
+// shares, is refused naming its owner (a reader may then read it as it stands).
 int FindPlace(const std::string& given, Place& out);
 
 // As FindPlace for the file name in folder, which the caller's own walk holds already: the
@@ -70,15 +72,14 @@ int JudgeWalk(const win::HeldFolder& folder, const std::string& shown);
 int JudgeFolder(const win::HeldFolder& folder, const std::string& shown);
 
 // LEX_OK when nothing stands at name in folder or a plain file of one name does that is the
-// caller's, root's or the dictionary file's owner's (root's engine gives that owner the
-// companions it makes), else LEX_E_PLACE (cause noted). shown: the dictionary's path.
-int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t dictionaryOwner,
+// caller's or root's and no one else may write (keptfile.h), else LEX_E_PLACE (cause
+// noted). shown: the dictionary's path.
+int JudgeCompanion(const win::HeldFolder& folder, const std::string& name,
                    const std::string& shown);
 
 // As JudgeCompanion, for a companion the engine has opened (fd, the file it acts on) or, with
 // fd -1, for what stands at path (a link the engine would not open).
-int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
-                       const std::string& shown);
+int JudgeOpenCompanion(int fd, const std::string& path, const std::string& shown);
 
 // LEX_OK when the engine can open files in folder by its Path() (/proc/self/fd/N), else
 // LEX_E_PLACE (cause noted: /proc is not mounted, or is not the process file system).

@@ -17,6 +17,7 @@
 #include "platform/files/filelock.h"
 #include "platform/files/foldercontrol.h"
 #include "platform/files/heldfolder.h"
+#include "platform/files/keptfile.h"
 #include "platform/files/mademodes.h"
 
 namespace {
@@ -180,9 +181,11 @@ struct Stranger {
   bool othersMayWrite = false;
 };
 
-// Whether another user may write the bytes of the file held by fd (any descriptor).
+// Whether another user may write the bytes of this user's or root's file held by fd (any
+// descriptor): its mode, its group or an ACL entry lets them (keptfile.h).
 bool OthersMayWrite(int fd, const struct stat& status) {
-  return win::StrangersMayWrite(fd, status, ::geteuid());
+  return win::TrustKeptFile(fd, status, ::geteuid()).cause ==
+         win::KeptFileTrust::Cause::OthersMayWrite;
 }
 
 // Whether the options file held by fd, found where IsStrangers or OthersMayWrite would leave
@@ -219,14 +222,11 @@ int ReadOptionsFile(const std::string& path, std::string& text, Stranger& strang
   struct stat status {};
   if (!file || ::fstat(file.Get(), &status) != 0) return errno;
   if (!S_ISREG(status.st_mode)) return ENXIO;
-  const bool members = (IsStrangers(status.st_uid) || OthersMayWrite(file.Get(), status)) &&
-                       GroupMembersFile(folder, file.Get(), status);
-  if (IsStrangers(status.st_uid) && !members) {
-    stranger = {true, win::RefusedPath(folder.Fd(), folder.Name()), status.st_uid, false};
-    return 0;
-  }
-  if (OthersMayWrite(file.Get(), status) && !members) {
-    stranger = {true, win::RefusedPath(folder.Fd(), folder.Name()), status.st_uid, true};
+  // Judged on the descriptor read, as every kept file (keptfile.h).
+  const win::KeptFileTrust trust = win::TrustKeptFile(file.Get(), status, ::geteuid());
+  if (!trust.Trusted() && !GroupMembersFile(folder, file.Get(), status)) {
+    stranger = {true, win::RefusedPath(folder.Fd(), folder.Name()), status.st_uid,
+                trust.cause != win::KeptFileTrust::Cause::StrangersFile};
     return 0;
   }
   return ReadAll(file.Get(), text);

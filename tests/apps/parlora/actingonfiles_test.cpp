@@ -1020,5 +1020,90 @@ TEST(ParloraActingOnFiles, AnAppendKilledAnywhereLeavesTheNextRunAWholeFile) {
   std::printf("kill points run: %d\n", points);
 }
 
+// An `xml --out` append killed in its write, then the file put back by the person: a copy of
+// a good file over it, or an export written into it through standard output (the same file,
+// written anew). The next append adds its entry to what was put back and cuts nothing of it.
+TEST(ParloraActingOnFiles, AFilePutBackAfterAKilledAppendKeepsWhatWasPutBack) {
+  if (!testsupport::CanInjectKills()) GTEST_SKIP() << "no system call tracing here";
+  const ParloraRunner parlora;
+  const std::string file = parlora.Path("k.xml");
+  const std::string backup = parlora.Path("backup.xml");
+  ASSERT_EQ(parlora.Run({"xml", "Haus", "--out", file}).status, 0);
+  const std::string entry = parloratest::ReadFile(file);
+  ASSERT_FALSE(entry.empty());
+  // The killed run writes many entries; what is put back holds about half as many, so it
+  // ends where the killed run's half would end.
+  std::vector<std::string> many = {"xml"};
+  for (int i = 0; i < 12; ++i) many.push_back("Haus");
+  std::vector<std::string> half(many.begin(), many.begin() + 7);
+  std::string good;
+  for (std::size_t i = 1; i < half.size(); ++i) good += entry;
+  std::vector<std::string> manyOut = many;
+  manyOut.insert(manyOut.end(), {"--out", parlora.Path("whole.xml")});
+  ASSERT_EQ(parlora.Run(manyOut).status, 0);
+  const std::size_t whole = parloratest::ReadFile(parlora.Path("whole.xml")).size();
+  const std::string before = "<!-- put back -->\n";
+  const auto run = [&] {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(parlora.Path("killed.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || ::chdir(parlora.Path().c_str()) != 0) return 126;
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::setenv("XDG_CONFIG_HOME", parlora.Path("config").c_str(), 1);
+    std::vector<std::string> args = {PARLORA_PROGRAM, "--user-dict", parlora.Path("user.lxd")};
+    args.insert(args.end(), many.begin(), many.end());
+    args.insert(args.end(), {"--out", file});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    return 127;
+  };
+  const struct {
+    const char* name;
+    std::function<std::string()> putBack;  // what the file holds afterwards
+  } ways[] = {
+      {"cp backup.xml k.xml",
+       [&] {
+         std::ofstream(backup, std::ios::binary | std::ios::trunc) << good;
+         fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
+         return good;
+       }},
+      {"parlora xml Haus > k.xml",
+       [&] {
+         const RunResult again = parlora.RunWithOutput(half, file);
+         EXPECT_EQ(again.status, 0) << again.err;
+         return parloratest::ReadFile(file);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+    struct stat was {};
+    ASSERT_EQ(::stat(file.c_str(), &was), 0);
+    testsupport::KillPlan plan;
+    plan.from = [](const testsupport::SystemCall& call) {
+      return call.number == SYS_openat && (call.args[2] & O_APPEND) != 0 &&
+             testsupport::TextAt(call.pid, call.args[1]) == "k.xml";
+    };
+    plan.cutWrite = whole;
+    ASSERT_EQ(testsupport::RunKilledAt(plan, run), testsupport::Ended::Killed)
+        << parloratest::ReadFile(parlora.Path("killed.txt"));
+    const std::size_t cut = parloratest::ReadFile(file).size();
+    const std::string putBack = way.putBack();
+    struct stat now {};
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    ASSERT_EQ(now.st_ino, was.st_ino) << "put back into the same file";
+    // Between where the killed run began and where it would have ended: what a note that
+    // goes by sizes alone takes for a cut-short append.
+    ASSERT_GT(putBack.size(), before.size());
+    ASSERT_LT(putBack.size(), before.size() + whole) << cut;
+    const RunResult next = parlora.Run({"xml", "Haus", "--out", file});
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(parloratest::ReadFile(file), putBack + entry);
+  }
+}
+
 }  // namespace actingonfiles
 }  // namespace

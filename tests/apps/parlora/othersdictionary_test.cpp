@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "foldersnapshot.h"
 #include "parlorarun.h"
 #include "says.h"
+#include "tests/support/acl_bytes.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -163,6 +165,75 @@ TEST(ParloraOthersDictionaryAsRoot, NoExchangeOfTheirsLeadsAReadElsewhereOrIntoA
         EXPECT_TRUE(Says(run.err, "parlora: ")) << run.err;
       }
     }
+  }
+}
+
+// A dictionary kept in root's own folder, judged as every kept file by who may write it: one
+// another user owns (copied there keeping its owner) is never written and nothing is made
+// beside it, only read as it stands where everyone may read it; one root keeps but another
+// user may write is not opened at all. Each refusal names the cause; the dictionary and its
+// folder stay as they were.
+TEST(ParloraOthersDictionaryAsRoot, InRootsOwnFolderADictionaryOthersMayWriteIsNeverWritten) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  OthersPlace at;
+  const std::string letWrite = testsupport::AclLettingWrite(testsupport::kOtherUser);
+  const struct {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    const std::string* acl;
+    bool readAsItStands;  // a look shows its entry
+    const char* says;     // in every refusal
+  } rows[] = {
+      {"another user's, everyone may read it", testsupport::kOtherUser, 0644, nullptr, true,
+       "belongs to another user (uid 65534)"},
+      {"another user's, kept from others", testsupport::kOtherUser, 0600, nullptr, false,
+       "belongs to another user (uid 65534)"},
+      {"root's, everyone may write it", 0, 0666, nullptr, false, "may be written by another user"},
+      {"root's, an ACL entry lets another user write it", 0, 0644, &letWrite, false,
+       "may be written by another user"},
+  };
+  int index = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string folder = at.place.Native("roots" + std::to_string(++index));
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string dict = folder + "/kept.lxd";
+    fs::copy_file(at.theirs, dict);
+    ASSERT_EQ(::chown(dict.c_str(), row.owner, row.owner), 0);
+    ASSERT_EQ(::chmod(dict.c_str(), row.mode), 0);
+    if (row.acl != nullptr && ::setxattr(dict.c_str(), "system.posix_acl_access", row.acl->data(),
+                                         row.acl->size(), 0) != 0)
+      GTEST_SKIP() << "the file system keeps no ACLs here";
+    const std::string bytes = parloratest::ReadFile(dict);
+    const auto before = parloratest::FolderSnapshot(folder);
+    const struct {
+      const char* name;
+      std::vector<std::string> args;
+    } writes[] = {
+        {"import into it",
+         {"--user-dict", at.parlora.Path("mine.de"), "import", at.parlora.Path("list.txt"),
+          "--dict", dict, "--run"}},
+        {"edit", {"--user-dict", dict, "edit", "Kiefer"}},
+    };
+    std::ofstream(at.parlora.Path("list.txt")) << "Tanne@@@fir\n";
+    for (const auto& write : writes) {
+      SCOPED_TRACE(write.name);
+      const RunResult run = at.parlora.RunDefault(write.args, "yes\nclick 1\n");
+      EXPECT_NE(run.status, 0) << run.out << run.err;
+      EXPECT_TRUE(Says(run.err, row.says)) << run.err;
+      EXPECT_EQ(parloratest::FolderSnapshot(folder), before);
+    }
+    const RunResult look = at.parlora.RunDefault({"--user-dict", dict, "look", "Kiefer"});
+    if (row.readAsItStands) {
+      EXPECT_EQ(look.status, 0) << look.err;
+      EXPECT_TRUE(Says(look.out, "pine")) << look.out << look.err;
+    } else {
+      EXPECT_NE(look.status, 0) << look.out;
+      EXPECT_TRUE(Says(look.err, row.says)) << look.err;
+    }
+    EXPECT_EQ(parloratest::FolderSnapshot(folder), before);
+    EXPECT_EQ(parloratest::ReadFile(dict), bytes);
   }
 }
 

@@ -515,7 +515,7 @@ int RewriteAsOther(const fs::path& file, const std::string& bytes) {
 // What the launch keeps and makes, judged by who may write it: a kept program another user
 // may write (its mode, an ACL entry) is extracted again, never run; what a launch makes under
 // umask 000 is no one else's to write; a folder whose default ACL opens what is made there to
-// another user is refused before anything is made in it.
+// another user is refused before anything is made in it, the default ACL named.
 TEST_F(LaunchRace, NoKeptFileOthersMayWriteRunsAndNothingMadeIsOpenToThem) {
   if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
   const std::string genuine = launchtest::CourseProgramFile();
@@ -548,7 +548,10 @@ TEST_F(LaunchRace, NoKeptFileOthersMayWriteRunsAndNothingMadeIsOpenToThem) {
     mode_t firstMask;                            // the first launch's umask
     std::function<bool(const fs::path&)> spoil;  // after the first launch; false: skip
     bool refused;                                // the second launch refuses the target
+    std::string cause = {};                      // said in the refusal
   };
+  const std::string defaultAcl =
+      "a folder on the way has a default ACL that lets another user write what is made in it";
   const KeptRow rows[] = {
       {"the program left writable for all, rewritten by them", 022,
        [&](const fs::path& target) {
@@ -572,7 +575,7 @@ TEST_F(LaunchRace, NoKeptFileOthersMayWriteRunsAndNothingMadeIsOpenToThem) {
          return ::setxattr(target.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) ==
                 0;
        },
-       true},
+       true, defaultAcl},
   };
   int index = 0;
   for (const KeptRow& row : rows) {
@@ -586,7 +589,7 @@ TEST_F(LaunchRace, NoKeptFileOthersMayWriteRunsAndNothingMadeIsOpenToThem) {
     }
     const std::vector<std::string> second = launch(target, 022);
     if (row.refused) {
-      EXPECT_TRUE(logged(second, "Target folder refused (")) << second.back();
+      EXPECT_TRUE(logged(second, "Target folder refused (" + row.cause)) << second.back();
       EXPECT_FALSE(logged(second, "Executing..."));
       continue;
     }
@@ -602,7 +605,7 @@ TEST_F(LaunchRace, NoKeptFileOthersMayWriteRunsAndNothingMadeIsOpenToThem) {
   if (::setxattr(parent.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
     GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
   const std::vector<std::string> below = launch(parent / "target", 0);
-  EXPECT_TRUE(logged(below, "Target folder refused (")) << below.back();
+  EXPECT_TRUE(logged(below, "Target folder refused (" + defaultAcl)) << below.back();
   EXPECT_FALSE(fs::exists(parent / "target"));
 }
 

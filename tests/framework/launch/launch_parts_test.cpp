@@ -2,6 +2,9 @@
 // check, the settings-file rule, SHA-256, and the carrier and process start beneath.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +25,8 @@
 #include "platform/win/copydatalink.h"
 #include "platform/win/manualevent.h"
 #include "platform/win/process.h"
+#include "tests/support/acl_bytes.h"
+#include "tests/support/other_user.h"
 
 using launchtest::AsBytes;
 using launchtest::LaunchFixture;
@@ -129,6 +134,64 @@ TEST_F(LaunchFixture, IniIsOnlyReadFromAPrivateFolder) {
   control.Perform(kLaunchMessage);
   EXPECT_EQ(control.TargetDir, WideToAnsi(tmp.Windows("property")) + "\\");
   EXPECT_TRUE(LoggedStart(control, "Ignoring C:\\wytlms\\hvLaunch.ini ("));
+}
+
+// The settings file itself is judged as every kept file, in a private folder too: one
+// another user owns, or may write (its mode, its group, an ACL entry), is ignored with its
+// cause, and its target never chosen; root's own is read.
+TEST_F(LaunchFixture, AnIniAnotherUserMayWriteIsIgnoredWithItsCause) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  const std::filesystem::path wytlms = tmp.path() / "c" / "wytlms";
+  std::filesystem::create_directories(wytlms);
+  ASSERT_EQ(::chmod(wytlms.c_str(), 0755), 0);
+  const std::string fromIni = WideToAnsi(tmp.Windows("initarget"));
+  const std::string letWrite = testsupport::AclLettingWrite(testsupport::kOtherUser);
+  const struct {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    const std::string* acl;
+    const char* says;  // nullptr: read
+  } rows[] = {
+      {"root's own", 0, 0, 0644, nullptr, nullptr},
+      {"another user's", testsupport::kOtherUser, testsupport::kOtherGroup, 0644, nullptr,
+       "belongs to another user (uid 65534)"},
+      {"another user's, kept from others", testsupport::kOtherUser, testsupport::kOtherGroup, 0600,
+       nullptr, "belongs to another user (uid 65534)"},
+      {"root's, everyone may write it", 0, 0, 0666, nullptr, "may be written by another user"},
+      {"root's, another user's group may write it", 0, testsupport::kOtherGroup, 0664, nullptr,
+       "may be written by another user"},
+      {"root's, an ACL entry lets another user write it", 0, 0, 0644, &letWrite,
+       "may be written by another user"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::filesystem::path ini = wytlms / "hvLaunch.ini";
+    std::filesystem::remove(ini);
+    std::ofstream(ini) << "[Launcher]\nTargetDir=" << fromIni << "\n";
+    ASSERT_EQ(::chown(ini.c_str(), row.owner, row.group), 0);
+    ASSERT_EQ(::chmod(ini.c_str(), row.mode), 0);
+    if (row.acl != nullptr && ::setxattr(ini.c_str(), "system.posix_acl_access", row.acl->data(),
+                                         row.acl->size(), 0) != 0)
+      GTEST_SKIP() << "the file system keeps no ACLs here";
+    TLaunchControl control;
+    control.SetExecutable("missing.zip");
+    control.TargetDir = WideToAnsi(tmp.Windows("property"));
+    control.Perform(kLaunchMessage);
+    if (row.says == nullptr) {
+      EXPECT_EQ(control.TargetDir, fromIni + "\\");
+      EXPECT_FALSE(LoggedStart(control, "Ignoring C:\\wytlms\\hvLaunch.ini ("));
+      continue;
+    }
+    EXPECT_EQ(control.TargetDir, WideToAnsi(tmp.Windows("property")) + "\\");
+    EXPECT_TRUE(LoggedStart(control, "Ignoring C:\\wytlms\\hvLaunch.ini (")) << row.says;
+    bool named = false;
+    for (int i = 0; i < control.Log().Count(); ++i)
+      named = named || control.Log()[i].find(row.says) != std::string::npos;
+    EXPECT_TRUE(named) << row.says;
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "initarget"));
+  }
 }
 
 TEST(CopyDataCarrier, SendsBothWaysAndAnswers) {

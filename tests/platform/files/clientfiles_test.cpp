@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files/clientpath.h"
 #include "tests/support/temp_folder.h"
 
 namespace clientfilestest {
@@ -134,13 +135,17 @@ TEST_F(ClientFiles, AStrangersNameInAStickyFolderIsLeftAsTheKernelWouldLeaveIt) 
     uid_t nameOwner;
     win::UserId client;
     bool replaced;
+    // The rule that refuses: a folder open to all without the sticky bit is the strangers',
+    // whatever it holds.
+    win::ClientRefusal refusal = win::ClientRefusal::StrangersName;
   };
   const Case cases[] = {
       {"stranger's file in the administrator's sticky folder", 0, 01777, kStranger, kClient, false},
       {"stranger's file there, served the administrator", 0, 01777, kStranger, 0, false},
       {"stranger's file in the client's sticky folder", kClient, 01777, kStranger, kClient, false},
       {"client's file in the administrator's sticky folder", 0, 01777, kClient, kClient, true},
-      {"stranger's file in the administrator's open folder", 0, 0777, kStranger, kClient, true},
+      {"stranger's file in the administrator's open folder", 0, 0777, kStranger, kClient, false,
+       win::ClientRefusal::StrangersFolder},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -166,10 +171,12 @@ TEST_F(ClientFiles, AStrangersNameInAStickyFolderIsLeftAsTheKernelWouldLeaveIt) 
           const win::ClientFile opened = win::OpenClientFile(W(written), access, c.client);
           EXPECT_EQ(opened.error, c.replaced ? 0 : EACCES) << "access " << access;
           if (!c.replaced) {
-            EXPECT_EQ(opened.refusal, win::ClientRefusal::StrangersName);
+            EXPECT_EQ(opened.refusal, c.refusal);
           }
         }
-        EXPECT_EQ(win::OpenClientFile(W(written), 0, c.client).error, 0) << "reading";
+        const bool readable = c.refusal != win::ClientRefusal::StrangersFolder;
+        EXPECT_EQ(win::OpenClientFile(W(written), 0, c.client).error, readable ? 0 : EACCES)
+            << "reading";
       }
       const win::ClientFile created = win::CreateClientFile(W(file), c.client);
       EXPECT_EQ(created.error, c.replaced ? 0 : EACCES);
@@ -303,6 +310,72 @@ TEST_F(ClientFiles, AKeptModeThatLetsOthersWriteWaitsUntilTheFileIsLetGo) {
   }
   EXPECT_EQ(StatOf(file).st_mode & 07777, 0666u);
   EXPECT_EQ(StatOf(file).st_uid, kClient);
+}
+
+}  // namespace
+}  // namespace clientfilestest
+
+namespace clientfilestest {
+namespace {
+
+// The last folder of a client's path is judged as every folder on the way: in a stranger's
+// folder (their own 0777 or 0700 folder below the administrator's sticky one, or the
+// administrator's folder open to all) nothing is made, written, read or removed for the
+// client, and each refusal names the folder's rule; the stranger's files stay as they were.
+TEST_F(ClientFiles, NothingIsDoneInAFolderAStrangerControlsAtTheEndOfThePath) {
+  const fs::path shared = tmp.path() / "shared";
+  fs::create_directories(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const struct {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+  } cases[] = {
+      {"the stranger's 0777 folder in a sticky one", kStranger, 0777},
+      {"the stranger's 0700 folder in a sticky one", kStranger, 0700},
+      {"the stranger's 0755 folder in a sticky one", kStranger, 0755},
+      {"the administrator's folder open to all", 0, 0777},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path theirs = shared / ("installer" + std::to_string(++index));
+    fs::create_directories(theirs / "sub");
+    std::ofstream(theirs / "data.cfg") << "theirs";
+    std::ofstream(theirs / "other.cfg") << "theirs";
+    ASSERT_EQ(chown((theirs / "data.cfg").c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(chown((theirs / "other.cfg").c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(chmod((theirs / "data.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(chown(theirs.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(chmod(theirs.c_str(), c.mode), 0);
+    const auto refusedFolder = [](int error, win::ClientRefusal refusal) {
+      EXPECT_EQ(error, EACCES);
+      EXPECT_EQ(refusal, win::ClientRefusal::StrangersFolder);
+    };
+    const win::ClientFile created = win::CreateClientFile(W(theirs / "new.cfg"), kClient);
+    refusedFolder(created.error, created.refusal);
+    for (const int access : {0, 1, 2}) {
+      SCOPED_TRACE("access " + std::to_string(access));
+      const win::ClientFile opened = win::OpenClientFile(W(theirs / "data.cfg"), access, kClient);
+      refusedFolder(opened.error, opened.refusal);
+    }
+    EXPECT_FALSE(win::DeleteClientFile(W(theirs / "other.cfg"), kClient));
+    EXPECT_FALSE(win::RemoveClientFolder(W(theirs / "sub"), kClient));
+    EXPECT_FALSE(win::ForceClientFolders(W(theirs / "made"), kClient));
+    const win::PlacedName placed = win::PlaceName(W(theirs / "data.cfg"), kClient);
+    refusedFolder(placed.error, placed.refusal);
+    const win::OpenedFolder folder = win::OpenFolder(W(theirs), kClient, false);
+    refusedFolder(folder.error, folder.refusal);
+    EXPECT_FALSE(fs::exists(theirs / "new.cfg"));
+    EXPECT_FALSE(fs::exists(theirs / "made"));
+    EXPECT_TRUE(fs::exists(theirs / "other.cfg"));
+    EXPECT_TRUE(fs::is_directory(theirs / "sub"));
+    EXPECT_EQ(ReadAll(theirs / "data.cfg"), "theirs");
+    EXPECT_EQ(StatOf(theirs / "data.cfg").st_uid, c.owner);
+  }
+  // The sticky folder itself is the administrator's: a name of the client's there is reached.
+  const win::ClientFile mine = win::CreateClientFile(W(shared / "mine.cfg"), kClient);
+  EXPECT_EQ(mine.error, 0);
 }
 
 }  // namespace

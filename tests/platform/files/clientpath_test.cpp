@@ -123,7 +123,7 @@ TEST_F(ClientPath, FollowsOnlyLinksOfTheAdministratorOrTheClientInTheirFolders) 
 }
 
 // A folder is entered, and one made, only from a folder no stranger controls; the last
-// name of a path may lie in any folder.
+// name of a path lies in such a folder too.
 TEST_F(ClientPath, FoldersAreEnteredAndMadeOnlyFromFoldersNoStrangerControls) {
   struct Case {
     const char* name;
@@ -149,7 +149,7 @@ TEST_F(ClientPath, FoldersAreEnteredAndMadeOnlyFromFoldersNoStrangerControls) {
     ASSERT_EQ(chown(holder.c_str(), c.holderOwner, c.group), 0);
     ASSERT_EQ(chmod(holder.c_str(), c.holderMode), 0);
     const win::PlacedName last = win::PlaceName(W(holder / "sub"), kClient);
-    EXPECT_TRUE(last.Placed());
+    EXPECT_EQ(last.error, c.entered ? 0 : EACCES);
     const win::PlacedName below = win::PlaceName(W(holder / "sub" / "x"), kClient);
     EXPECT_EQ(below.error, c.entered ? 0 : EACCES);
     EXPECT_EQ(win::ForceClientFolders(W(holder / "made" / "deeper"), kClient), c.entered);
@@ -182,7 +182,7 @@ TEST_F(ClientPath, LinkAtTheNameIsFollowedForOpeningOnlyUnderTheSameRule) {
 
 // A file with a second name may be someone else's doing (where hard links to others'
 // files are allowed): it is written only when it is the client's own, which the client
-// could write itself anyway; reading stays possible.
+// could write itself anyway; reading stays possible, outside a stranger's folder.
 TEST_F(ClientPath, AFileWithASecondNameIsWrittenOnlyWhenItIsTheClients) {
   struct Case {
     const char* name;
@@ -217,12 +217,14 @@ TEST_F(ClientPath, AFileWithASecondNameIsWrittenOnlyWhenItIsTheClients) {
       fs::create_hard_link(original, file);
     else
       fs::rename(original, file);
+    // A stranger's folder is theirs, whatever it holds: nothing there is opened at all.
+    const bool theirs = c.folderOwner == kStranger;
     for (const int access : {1, 2}) {
       const win::ClientFile opened = win::OpenClientFile(W(file), access, c.client);
-      EXPECT_EQ(opened.file.Valid(), c.written) << access;
-      EXPECT_EQ(opened.error, c.written ? 0 : EACCES) << access;
+      EXPECT_EQ(opened.file.Valid(), c.written && !theirs) << access;
+      EXPECT_EQ(opened.error, c.written && !theirs ? 0 : EACCES) << access;
     }
-    EXPECT_TRUE(win::OpenClientFile(W(file), 0, c.client).file.Valid());
+    EXPECT_EQ(win::OpenClientFile(W(file), 0, c.client).file.Valid(), !theirs);
     EXPECT_EQ(ReadAll(file), "original");
   }
 }

@@ -2,7 +2,7 @@
 // an append leaves what the next append cuts back to whole; a wait for a lock another
 // process holds (a reader, one's own stopped process) ends at a stop signal with nothing
 // written, or at its bound with the holder named; a note left beside a file is obeyed only
-// when it is sane and this user's.
+// when it is sane, this user's and the file still holds what the noted append began.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -118,67 +118,165 @@ TEST(WholeFileAppendKilled, TheNextAppendLeavesTheFileWholeAfterAKillAnywhere) {
   std::printf("kill points run: %d\n", points);
 }
 
-// The form the note takes, for planting one (appendnote.h).
-std::string NoteText(const struct stat& file, long long start, long long end) {
-  char body[200];
-  std::snprintf(body, sizeof body, "parlora-append 1 %llu %llu %lld %lld",
-                static_cast<unsigned long long>(file.st_dev),
-                static_cast<unsigned long long>(file.st_ino), start, end);
-  std::uint32_t hash = 2166136261u;
-  for (const char* c = body; *c != '\0'; ++c) {
-    hash ^= static_cast<unsigned char>(*c);
-    hash *= 16777619u;
-  }
-  char line[220];
-  std::snprintf(line, sizeof line, "%s %08x\n", body, static_cast<unsigned>(hash));
-  return line;
-}
-
-// A note beside the file is obeyed only when it is this user's, sane and of this very file;
-// a damaged one of this user's goes, one of another user's (or one others may write) stays
-// and cuts nothing.
+// A note beside the file is obeyed only when it is this user's, sane and of this very file,
+// and the file still holds what the noted append began to write; a damaged one of this
+// user's goes, one of another user's (or one others may write) stays and cuts nothing.
+// The append noted began near a page's end, as only such an append is noted: its first
+// bytes ("half", up to the page's end) landed, the rest never did.
 TEST(WholeFileAppendNote, OnlyASaneNoteOfThisUsersOwnCutsTheFileBack) {
   const bool root = ::geteuid() == 0;
+  const std::string first(4092, 'f');  // what stood: "half" fills the page
+  const std::string begun = "half" + std::string(10, 'k');
+  const std::size_t start = first.size();
   const struct {
     const char* name;
-    int start, end;    // said by the note, within "first\nhalf" (10 bytes)
-    const char* text;  // nullptr: the note's own form
+    std::size_t start;  // said by the note
+    std::string adding;
+    std::string there;  // the file's bytes from the start on; the note's append
+    const char* text;   // nullptr: the note's own form
     mode_t mode;
     bool others;  // owned by the other user (root only)
     bool ofAnotherFile;
     bool cut;    // the half is cut off
     bool stays;  // the note is left where it was
   } cases[] = {
-      {"an append cut short", 6, 20, nullptr, 0644, false, false, true, false},
-      {"an append that ended whole", 6, 10, nullptr, 0644, false, false, false, false},
-      {"written to since by another", 2, 8, nullptr, 0644, false, false, false, false},
-      {"of another file", 6, 20, nullptr, 0644, false, true, false, false},
-      {"damaged", 6, 20, "parlora-append 1 garbage\n", 0644, false, false, false, false},
-      {"a wrong check", 6, 20, "parlora-append 1 1 1 6 20 00000000\n", 0644, false, false, false,
+      {"an append cut short", start, begun, "half", nullptr, 0644, false, false, true, false},
+      {"an append that ended whole", start, "half", "half", nullptr, 0644, false, false, false,
        false},
-      {"others may write it", 6, 20, nullptr, 0666, false, false, false, true},
-      {"another user's", 6, 20, nullptr, 0644, true, false, false, true},
+      {"written to since by another", 2, "ffffff", "half", nullptr, 0644, false, false, false,
+       false},
+      {"of another file", start, begun, "half", nullptr, 0644, false, true, false, false},
+      {"damaged", start, begun, "half", "parlora-append 2 garbage\n", 0644, false, false, false,
+       false},
+      {"a wrong check", start, begun, "half",
+       "parlora-append 2 1 1 6 20 4 00000000 14 00000000 00000000\n", 0644, false, false, false,
+       false},
+      {"of the former form", start, begun, "half", "parlora-append 1 1 1 6 20 00000000\n", 0644,
+       false, false, false, false},
+      {"the file put back since, other bytes where the append began", start, begun, "HALF", nullptr,
+       0644, false, false, false, false},
+      {"others may write it", start, begun, "half", nullptr, 0666, false, false, false, true},
+      {"another user's", start, begun, "half", nullptr, 0644, true, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.others && !root) continue;
     const testsupport::TempFolder folder("appendnote");
     const std::string target = folder.Native("log.xml");
-    Put(target, "first\nhalf");
+    Put(target, first + c.there);
     Put(folder.Native("other.xml"), "other");
     struct stat file {};
     ASSERT_EQ(::stat(folder.Native(c.ofAnotherFile ? "other.xml" : "log.xml").c_str(), &file), 0);
     const std::string note = folder.Native(win::AppendNoteName("log.xml"));
-    Put(note, c.text != nullptr ? c.text : NoteText(file, c.start, c.end));
+    Put(note, c.text != nullptr ? c.text : win::AppendNoteLine(file, c.start, c.adding));
     ASSERT_EQ(::chmod(note.c_str(), c.mode), 0);
     if (c.others) {
       ASSERT_EQ(::chown(note.c_str(), testsupport::kOtherUser, 0), 0);
     }
     ASSERT_TRUE(Append(target, "next\n"));
-    EXPECT_EQ(Read(target), c.cut ? "first\nnext\n" : "first\nhalfnext\n");
+    EXPECT_EQ(Read(target), first + (c.cut ? "" : c.there) + "next\n");
     EXPECT_EQ(fs::exists(note), c.stays);
     EXPECT_EQ(Read(folder.Native("other.xml")), "other");
   }
+}
+
+// A killed append's note, and then the file put back as a person puts it back: a copy over
+// it, or a command's output redirected into it (the same file, written anew from its start).
+// The next append adds to what was put back and cuts nothing of it.
+TEST(WholeFileAppendNote, AFilePutBackAfterAKilledAppendIsNotCut) {
+  if (!testsupport::CanInjectKills()) GTEST_SKIP() << "no system call tracing here";
+  const std::string before = "<entries>\n";
+  const std::string killed(256 * 1024, 'k');
+  std::string backup = before;
+  for (int i = 0; backup.size() < 64 * 1024; ++i)
+    backup += "<entry n=\"" + std::to_string(i) + "\"/>\n";
+  const struct {
+    const char* name;
+    std::function<void(const std::string& target, const std::string& from)> putBack;
+  } cases[] = {
+      {"a copy over it",
+       [](const std::string& target, const std::string& from) {
+         fs::copy_file(from, target, fs::copy_options::overwrite_existing);
+       }},
+      {"output redirected into it",
+       [](const std::string& target, const std::string& from) {
+         // As a shell's "> file": the same file, cut to nothing, then written.
+         const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+         ASSERT_GE(fd, 0);
+         const std::string bytes = Read(from);
+         EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+         ::close(fd);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testsupport::TempFolder folder("appendputback");
+    const std::string target = folder.Native("k.xml");
+    const std::string saved = folder.Native("backup.xml");
+    Put(target, before);
+    Put(saved, backup);
+    testsupport::KillPlan plan;
+    plan.point = 0;
+    plan.cutWrite = killed.size();
+    ASSERT_EQ(testsupport::RunKilledAt(plan, [&] { return Append(target, killed) ? 0 : 1; }),
+              Ended::Killed);
+    ASSERT_TRUE(fs::exists(folder.Native(win::AppendNoteName("k.xml"))))
+        << "the killed append's note";
+    struct stat was {};
+    ASSERT_EQ(::stat(target.c_str(), &was), 0);
+    c.putBack(target, saved);
+    ASSERT_TRUE(Append(target, "<entry n=\"new\"/>\n"));
+    EXPECT_EQ(Read(target), backup + "<entry n=\"new\"/>\n");
+    EXPECT_FALSE(fs::exists(folder.Native(win::AppendNoteName("k.xml"))));
+  }
+}
+
+// Another user's file at the note's name: an append that needs a note is refused with that
+// file named, nothing written; one within a page (no note needed) goes, and the stranger's
+// file stays untouched.
+TEST(WholeFileAppendNote, AStrangersFileAtTheNotesNameIsSaidNotPassedOverSilently) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder folder("appendnotetaken");
+  ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+  const std::string target = folder.Native("log.xml");
+  Put(target, "first\n");
+  const std::string note = folder.Native(win::AppendNoteName("log.xml"));
+  ASSERT_EQ(testsupport::AsOtherUser([&] {
+              const int fd = ::open(note.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+              if (fd < 0) return 1;
+              ::close(fd);
+              return 0;
+            }),
+            0);
+  const std::string big(3 * 4096, 'b');
+  win::WholeFile file(target, Appending());
+  ASSERT_TRUE(file.IsOpen());
+  ASSERT_TRUE(file.Write(big));
+  EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(file.Error(), EPERM);
+  EXPECT_EQ(file.Refused().cause, win::Refusal::Cause::AppendNoteTaken);
+  EXPECT_NE(file.Refused().where.find(win::AppendNoteName("log.xml")), std::string::npos)
+      << file.Refused().where;
+  EXPECT_EQ(Read(target), "first\n");
+  // A file the append would make: nothing stays of it.
+  const std::string fresh = folder.Native("fresh.xml");
+  const std::string freshNote = folder.Native(win::AppendNoteName("fresh.xml"));
+  ASSERT_EQ(testsupport::AsOtherUser([&] {
+              const int fd =
+                  ::open(freshNote.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+              if (fd < 0) return 1;
+              ::close(fd);
+              return 0;
+            }),
+            0);
+  EXPECT_FALSE(Append(fresh, big));
+  EXPECT_FALSE(fs::exists(fresh));
+  ASSERT_TRUE(Append(target, "short\n"));
+  EXPECT_EQ(Read(target), "first\nshort\n");
+  struct stat stays {};
+  ASSERT_EQ(::stat(note.c_str(), &stays), 0);
+  EXPECT_EQ(stays.st_uid, testsupport::kOtherUser);
+  EXPECT_EQ(stays.st_size, 0);
 }
 
 using testsupport::HeldLock;
