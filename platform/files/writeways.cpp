@@ -315,9 +315,14 @@ std::unique_ptr<AppendInPlaceWay> AppendInPlaceWay::Open(const HeldFolder& folde
     if (!S_ISREG(judged->st_mode) || judged->st_nlink != 1) return nullptr;
     // The file judged is the file opened, or the name is judged again as a replacement.
     way->m_appendTo = folder.Open(folder.Name(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY);
+    const int opening = way->m_appendTo ? 0 : errno;
     struct stat opened {};
-    if (!way->m_appendTo && errno == EACCES && !AppendableInPlace(folder, *judged)) return nullptr;
-    if (!way->m_appendTo || ::fstat(way->m_appendTo.Get(), &opened) != 0) {
+    if (opening == EACCES && !AppendableInPlace(folder, *judged)) return nullptr;
+    if (opening != 0) {
+      error = opening;
+      return nullptr;
+    }
+    if (::fstat(way->m_appendTo.Get(), &opened) != 0) {
       error = errno;
       return nullptr;
     }
