@@ -1,5 +1,6 @@
 #include "apps/parlora/hostsession.h"
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,6 +121,14 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
   }
   if (loaded != 0) {
     const int error = errno;
+    // A folder this user may not enter keeps every file in it out of reach: the folder is
+    // named, not the first file that could not be read.
+    const std::string folderOf = FolderOf(paths.optionsFile);
+    if (error == EACCES && FolderExists(folderOf) && !FolderExists(folderOf + "/."))
+      throw CommandError("cannot enter the folder " + Quoted(folderOf) +
+                         " of the user dictionary: " + RefusalCause(error) +
+                         " (its permissions do not let you in); ask its owner to let you in, "
+                         "or use a dictionary in a folder of your own");
     throw CommandError("cannot read the options file " + Quoted(paths.optionsFile) + ": " +
                        RefusalCause(error));
   }

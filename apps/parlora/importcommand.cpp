@@ -50,6 +50,7 @@
 #include "apps/parlora/importtarget.h"
 #include "apps/parlora/languagepairs.h"
 #include "apps/parlora/progressbar.h"
+#include "apps/parlora/refusalcause.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordlistencoding.h"
@@ -273,24 +274,43 @@ AreaFailure MarkAreas(DialogPlayer& p, const std::vector<std::string>& names) {
   return {{}, "the subject areas dialog did not take the areas"};
 }
 
-}  // namespace
+// What the command line asks of the import, checked before the dialog opens.
+struct ImportRequest {
+  std::string listPath;
+  std::optional<std::string> dict;
+  std::optional<std::string> separator;
+  std::optional<std::string> protocol;
+  std::optional<std::string> pos;
+  bool run = false;
+  bool merge = false;
+  bool verbose = false;
+  std::optional<ImportListEncoding> encoding;
+  int posButton = 0;
+  std::vector<std::string> areas;
+  std::optional<std::string> log;  // the log's name: --protocol, or the dictionary's default
+  bool dictIsNew = false;          // a D that Create makes
+};
 
-int RunImport(CommandContext& context, const Invocation& invocation) {
-  const std::string& listPath = invocation.words.at(0);
+// The command line read and judged: a usage error, a dictionary that cannot be the target, a
+// log that cannot be begun or a list that cannot be read is refused before anything is made.
+ImportRequest ReadImportRequest(CommandContext& context, const Invocation& invocation) {
+  ImportRequest request;
+  request.listPath = invocation.words.at(0);
+  const std::string& listPath = request.listPath;
   CheckFileName("import", listPath);
-  const std::optional<std::string> dict = invocation.Value("--dict");
-  const std::optional<std::string> separator = invocation.Value("--separator");
-  const std::optional<std::string> protocol = invocation.Value("--protocol");
-  const std::optional<std::string> pos = invocation.Value("--pos");
-  const bool run = invocation.Has("--run");
-  const bool merge = invocation.Has("--merge");
+  request.dict = invocation.Value("--dict");
+  request.separator = invocation.Value("--separator");
+  request.protocol = invocation.Value("--protocol");
+  request.pos = invocation.Value("--pos");
+  request.run = invocation.Has("--run");
+  request.merge = invocation.Has("--merge");
   const std::optional<std::string> areaOption = invocation.Value("--subject-areas");
   const std::optional<std::string> encodingOption = invocation.Value("--encoding");
-  const bool verbose = invocation.Has("--verbose");
-  std::optional<ImportListEncoding> encoding;
+  request.verbose = invocation.Has("--verbose");
+  const std::optional<std::string>& dict = request.dict;
   if (encodingOption) {
-    encoding = EncodingNamed(*encodingOption);
-    if (!encoding) throw UsageError("--encoding takes utf-8 or windows-1252");
+    request.encoding = EncodingNamed(*encodingOption);
+    if (!request.encoding) throw UsageError("--encoding takes utf-8 or windows-1252");
   }
   const int pair = context.session.LanguagePair();
   // On the command line parlora takes --pair for the session before the command runs; at
@@ -301,15 +321,15 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
                        ", not " + DescribeLanguagePair(ParseLanguagePair(*asked)) +
                        "; start parlora with --pair and a --user-dict of that pair");
   }
-  if (run && !dict) throw UsageError("--run needs --dict D: the dictionary to import into");
-  if (merge && !run) throw UsageError("--merge answers the question after --run");
-  const int posButton = pos ? PosButton(*pos) : 0;
-  if (separator && separator->empty()) throw UsageError("--separator needs a text (or \"tab\")");
+  if (request.run && !dict) throw UsageError("--run needs --dict D: the dictionary to import into");
+  if (request.merge && !request.run) throw UsageError("--merge answers the question after --run");
+  request.posButton = request.pos ? PosButton(*request.pos) : 0;
+  if (request.separator && request.separator->empty())
+    throw UsageError("--separator needs a text (or \"tab\")");
   // The areas are written into the target's list: without a target they would go into
   // the user's own dictionary.
   if (areaOption && !dict) throw UsageError("--subject-areas needs --dict D");
-  const std::vector<std::string> areas =
-      areaOption ? AreaNames(*areaOption) : std::vector<std::string>{};
+  if (areaOption) request.areas = AreaNames(*areaOption);
   // A folder is no dictionary file: Create would make "D.de" beside it.
   if (dict && !dict->empty() && FolderExists(*dict))
     throw CommandError("--dict \"" + *dict +
@@ -322,16 +342,14 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
                        "new file and merge it into yours with --run --merge; nothing was imported");
   // The log's default is named here, from the dictionary file's own name: the dialog's own
   // would cut the path at its last dot, a folder's included.
-  const std::optional<std::string> log =
-      protocol
-          ? protocol
-          : (dict && !dict->empty() ? std::optional<std::string>(LogNameFor(*dict)) : std::nullopt);
+  request.log = request.protocol           ? request.protocol
+                : (dict && !dict->empty()) ? std::optional<std::string>(LogNameFor(*dict))
+                                           : std::nullopt;
   // The log is written beside its name until the run ends: one a killed run left goes.
-  if (log) win::RemoveStaleScratchFiles(FolderOf(FullPath(*log)));
-  if (const std::optional<std::string> problem = ImportTargetProblem(dict, log))
+  if (request.log) win::RemoveStaleScratchFiles(FolderOf(FullPath(*request.log)));
+  if (const std::optional<std::string> problem = ImportTargetProblem(dict, request.log))
     throw CommandError(*problem);
-  // A D that Create makes and that gets no entry is said to stay empty.
-  const bool dictIsNew = dict && !dict->empty() && !FileExists(*dict);
+  request.dictIsNew = dict && !dict->empty() && !FileExists(*dict);
   // Before the dialog: its Create would make the dictionary for a list that cannot be read.
   if (IsSpecialFile(listPath))
     throw CommandError("the word list \"" + listPath +
@@ -339,39 +357,33 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (const int error = CannotRead(listPath); error != 0)
     throw CommandError("cannot read the word list \"" + listPath + "\": " + std::strerror(error) +
                        "; nothing was imported");
-  if (run && IsEmptyFile(listPath))
+  if (request.run && IsEmptyFile(listPath))
     throw CommandError("the word list \"" + listPath +
                        "\" is empty: no line was read; nothing was imported");
-  // The dialog shows the list by its own name and reads it (converted line by line) itself.
-  const std::string list = ArgumentToWindows1252(listPath);
+  return request;
+}
 
-  UiDriver& ui = UiDriver::Current();
-  UiResponder* terminal = ui.SetResponder(nullptr);
-  ImportResponder responder(terminal, run, merge, context.out);
-  ui.SetResponder(&responder);
-  SetImportLineHook(&ImportResponder::OnLine, &responder);
-  SetImportListHook(&ImportResponder::OnList, &responder);
-  SetImportListEncoding(encoding ? *encoding : ImportListEncoding::Detect);
-  struct Restore {
-    UiDriver& ui;
-    UiResponder* previous;
-    ~Restore() {
-      ui.SetResponder(previous);
-      SetImportProgressHook(nullptr);
-      SetImportLineHook(nullptr, nullptr);
-      SetImportListHook(nullptr, nullptr);
-      SetImportListEncoding(ImportListEncoding::Detect);
-    }
-  } restore{ui, terminal};
-  std::optional<ScopedProgressBar> bar;
-  std::optional<CtrlCStopsRun> interrupts;
-
+// What the dialog did with the request.
+struct DialogOutcome {
   AreaFailure areaFailure;
   bool notRun = false;
   std::optional<int> otherPair;  // of a dictionary D that exists
   std::string otherPath;         // D as the dialog named it (UTF-8)
   std::string targetPath;        // the dictionary file the dialog imports into (UTF-8)
   std::string typedLog;          // the log's name given to the dialog (UTF-8)
+};
+
+// Fills the import dialog as a person would and presses Import under --run (the progress
+// bar and the stop signals for the run's length); without --run the person goes on.
+DialogOutcome PlayImportDialog(CommandContext& context, const ImportRequest& request,
+                               ImportResponder& responder, std::optional<ScopedProgressBar>& bar,
+                               std::optional<CtrlCStopsRun>& interrupts) {
+  UiDriver& ui = UiDriver::Current();
+  const int pair = context.session.LanguagePair();
+  const std::optional<std::string>& dict = request.dict;
+  // The dialog shows the list by its own name and reads it (converted line by line) itself.
+  const std::string list = ArgumentToWindows1252(request.listPath);
+  DialogOutcome outcome;
   ui.ExpectDialog(0, [&](DialogPlayer& p) {
     ui.ExpectFileDialog(list);
     p.Click(kSelectButton);
@@ -386,43 +398,44 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       DictListEntry open[LEX_DICT_COUNT] = {};
       if (DictGetDictList(context.session.Handle(), open) == 0 &&
           !SamePath(open[0].path, context.session.Paths().userDictionary))
-        targetPath = open[0].path;
+        outcome.targetPath = open[0].path;
       if (target && *target != pair) {
-        otherPair = target;
-        otherPath = targetPath;
+        outcome.otherPair = target;
+        outcome.otherPath = outcome.targetPath;
         return void(p.Click(IDCANCEL));
       }
     }
-    if (!areas.empty()) {
+    if (!request.areas.empty()) {
       // Import is enabled once the list is chosen and the target is set up: only then the
       // tree belongs to the target.
       if (p.IsEnabled(IDOK)) {
-        ui.ExpectDialog(0, [&](DialogPlayer& tree) { areaFailure = MarkAreas(tree, areas); });
+        ui.ExpectDialog(
+            0, [&](DialogPlayer& tree) { outcome.areaFailure = MarkAreas(tree, request.areas); });
         p.Click(kSubjectAreasButton);
       } else {
-        areaFailure.failure = "the word list or the dictionary was not set up";
+        outcome.areaFailure.failure = "the word list or the dictionary was not set up";
       }
-      if (areaFailure.Any()) return void(p.Click(IDCANCEL));
+      if (outcome.areaFailure.Any()) return void(p.Click(IDCANCEL));
     }
-    if (protocol)
-      typedLog = *protocol;
+    if (request.protocol)
+      outcome.typedLog = *request.protocol;
     else if (dict && !dict->empty())
-      typedLog = LogNameFor(targetPath.empty() ? *dict : targetPath);
-    if (protocol || (dict && !dict->empty()))
-      p.Type(kProtocolEdit, ArgumentToWindows1252(typedLog));
-    if (separator && *separator == "tab")
+      outcome.typedLog = LogNameFor(outcome.targetPath.empty() ? *dict : outcome.targetPath);
+    if (request.protocol || (dict && !dict->empty()))
+      p.Type(kProtocolEdit, ArgumentToWindows1252(outcome.typedLog));
+    if (request.separator && *request.separator == "tab")
       p.ChooseIndex(kSeparatorCombo, 0);
-    else if (separator)
-      p.Type(kSeparatorCombo, ArgumentToWindows1252(*separator));
-    if (posButton != 0) p.Check(posButton);
-    if (run && p.IsEnabled(IDOK)) {
+    else if (request.separator)
+      p.Type(kSeparatorCombo, ArgumentToWindows1252(*request.separator));
+    if (request.posButton != 0) p.Check(request.posButton);
+    if (request.run && p.IsEnabled(IDOK)) {
       bar.emplace("lines");
       interrupts.emplace();
       SetImportProgressHook(&DrawProgressUntilStopped);
       p.Click(IDOK);
     }
     if (!p.IsOpen()) return;
-    if (!run) {
+    if (!request.run) {
       // A Ctrl-C, hang-up or termination while the person works the dialog cancels the
       // import it started, as the progress dialog's Cancel does.
       interrupts.emplace();
@@ -430,47 +443,68 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       return responder.PlayDialog(0, p);
     }
     // Nothing was read (or Import never became possible): nobody is there to go on.
-    notRun = true;
+    outcome.notRun = true;
     p.Click(IDCANCEL);
   });
   StartImportDlg(context.session.Handle(), context.session.Value(), nullptr, 0, "", 0);
+  return outcome;
+}
+
+// The summary and the exit status of a run the dialog ended.
+int ReportImport(CommandContext& context, const ImportRequest& request,
+                 const DialogOutcome& outcome, ImportResponder& responder,
+                 const std::optional<CtrlCStopsRun>& interrupts) {
+  const std::optional<std::string>& dict = request.dict;
+  const int pair = context.session.LanguagePair();
   // Without --dict the dialog's target is the person's to choose: none may be named here.
-  const std::string made = targetPath.empty() ? dict.value_or("") : targetPath;
-  if (dictIsNew && responder.Tally().Stored() == 0 && FileExists(made))
+  const std::string made = outcome.targetPath.empty() ? dict.value_or("") : outcome.targetPath;
+  if (request.dictIsNew && responder.Tally().Stored() == 0 && FileExists(made))
     SayEmptyDictionaryStays(made, context.err);
-  ui.VerifyDone();
-  if (otherPair) {
-    throw CommandError("the dictionary \"" + (otherPath.empty() ? *dict : otherPath) +
-                       "\" is of the language pair " + DescribeLanguagePair(*otherPair) + ", not " +
-                       DescribeLanguagePair(pair) + " as your dictionary; nothing was imported");
+  UiDriver::Current().VerifyDone();
+  if (outcome.otherPair) {
+    throw CommandError(
+        "the dictionary \"" + (outcome.otherPath.empty() ? *dict : outcome.otherPath) +
+        "\" is of the language pair " + DescribeLanguagePair(*outcome.otherPair) + ", not " +
+        DescribeLanguagePair(pair) + " as your dictionary; nothing was imported");
   }
-  if (!areaFailure.unknown.empty())
-    throw UsageError("no subject area is named " + areaFailure.unknown + "; nothing was imported");
-  if (!areaFailure.failure.empty())
-    throw CommandError(areaFailure.failure + "; nothing was imported");
+  if (!outcome.areaFailure.unknown.empty())
+    throw UsageError("no subject area is named " + outcome.areaFailure.unknown +
+                     "; nothing was imported");
+  if (!outcome.areaFailure.failure.empty())
+    throw CommandError(outcome.areaFailure.failure + "; nothing was imported");
   const ImportTally& tally = responder.Tally();
   responder.SayEncoding();
-  tally.Print(context.out, verbose, pos ? *pos : "n");
+  tally.Print(context.out, request.verbose, request.pos ? *request.pos : "n");
   // The dialog gives a name without the pair's extension that extension: the file is named.
-  if (!targetPath.empty() && NameOf(targetPath) != NameOf(*dict))
-    context.out << "The dictionary file is \"" << ForTerminal(targetPath) << "\".\n";
-  if (notRun) {
+  if (!outcome.targetPath.empty() && NameOf(outcome.targetPath) != NameOf(*dict))
+    context.out << "The dictionary file is \"" << ForTerminal(outcome.targetPath) << "\".\n";
+  const std::optional<ImportListReport>& ended = responder.Ended();
+  if (outcome.notRun) {
     // Stopped (Ctrl-C, a hang-up, a termination) before the first line: the list was never
     // the cause.
     if (interrupts && (interrupts->Stopped() || StopRequested()))
       throw CommandError("the import was stopped before its first line; nothing was imported");
+    // The log could not be begun: its cause, not the list's.
+    if (ended && ended->protocolError != 0)
+      throw CommandError("cannot begin the log \"" + ForTerminal(outcome.typedLog) +
+                         "\": " + RefusalCause(ended->protocolError) + "; nothing was imported");
     throw CommandError("no line was read; nothing was imported");
   }
+  // Another import wrote the log's name at the same time: this run's log has a name of its own.
+  if (ended && !ended->protocolTaken.empty())
+    context.out << "Another import wrote the log \"" << ForTerminal(outcome.typedLog)
+                << "\" at the same time: this run's log is \""
+                << ForTerminal(JoinPath(FolderOf(outcome.typedLog), ended->protocolTaken))
+                << "\".\n";
   // The log could not be written whole (a full disk): the file at its name is as it was.
-  if (const std::optional<ImportListReport>& ended = responder.Ended();
-      ended && ended->protocolError != 0) {
-    context.err << "parlora: cannot write the log \"" << ForTerminal(typedLog)
+  if (ended && ended->protocolError != 0) {
+    context.err << "parlora: cannot write the log \"" << ForTerminal(outcome.typedLog)
                 << "\": " << std::strerror(ended->protocolError)
                 << "; the file at that name is as it was, and the lines stored stay stored\n";
     return kExitFailure;
   }
   // The list was cut or grew while it was read: the import cannot be complete.
-  if (const std::optional<ImportListReport>& ended = responder.Ended(); ended && ended->changed) {
+  if (ended && ended->changed) {
     context.err << "parlora: the word list changed while it was imported (" << ended->counted
                 << " lines when it began, " << ended->read
                 << " read before it ended); the import is not complete\n";
@@ -490,6 +524,34 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     return kExitFailure;
   }
   return responder.Failed() ? kExitFailure : 0;
+}
+
+}  // namespace
+
+int RunImport(CommandContext& context, const Invocation& invocation) {
+  const ImportRequest request = ReadImportRequest(context, invocation);
+  UiDriver& ui = UiDriver::Current();
+  UiResponder* terminal = ui.SetResponder(nullptr);
+  ImportResponder responder(terminal, request.run, request.merge, context.out);
+  ui.SetResponder(&responder);
+  SetImportLineHook(&ImportResponder::OnLine, &responder);
+  SetImportListHook(&ImportResponder::OnList, &responder);
+  SetImportListEncoding(request.encoding ? *request.encoding : ImportListEncoding::Detect);
+  struct Restore {
+    UiDriver& ui;
+    UiResponder* previous;
+    ~Restore() {
+      ui.SetResponder(previous);
+      SetImportProgressHook(nullptr);
+      SetImportLineHook(nullptr, nullptr);
+      SetImportListHook(nullptr, nullptr);
+      SetImportListEncoding(ImportListEncoding::Detect);
+    }
+  } restore{ui, terminal};
+  std::optional<ScopedProgressBar> bar;
+  std::optional<CtrlCStopsRun> interrupts;
+  const DialogOutcome outcome = PlayImportDialog(context, request, responder, bar, interrupts);
+  return ReportImport(context, request, outcome, responder, interrupts);
 }
 
 }  // namespace parlora

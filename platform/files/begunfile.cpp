@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files/foldercontrol.h"
+#include "platform/files/logclaim.h"
 #include "platform/files/mademodes.h"
 
 namespace win {
@@ -44,10 +45,9 @@ int OpenDevice(const Descriptor& judged, Descriptor& file) {
   return file ? 0 : errno;
 }
 
-// A file made fresh (where nothing stood, or in a stranger's file's place) in a folder a group
-// shares (foldercontrol.h) goes to the group with its members' read and write, as the
-// dictionary beside it (mademodes.h); the others get no more than `mode` and the umask gave.
-// 0 or errno.
+// A file begun in a folder a group shares (foldercontrol.h) goes to the group with its
+// members' read and write, as the dictionary beside it (mademodes.h); the others get no more
+// than `mode` and the umask gave. 0 or errno.
 int ShareWithGroup(const HeldFolder& folder, int fd, const struct stat& made) {
   const std::optional<gid_t> group =
       SharingGroupOfOthers(folder.Fd(), folder.Status(), ::geteuid());
@@ -73,10 +73,10 @@ int Begin(const HeldFolder& folder, const Replacement& begun, mode_t mode) {
       ::fchmod(begun.Fd(), made.st_mode & mode & 0777) != 0)
     return errno;
   made.st_mode &= mode & 0777;
-  // A file that replaces a stranger's (another member's in a folder a group shares) is a
-  // fresh one of the caller's (heldfolder.h), as one made where nothing stood.
-  const bool fresh = !begun.Replaces() || IsStranger(replaced.st_uid);
-  return fresh ? ShareWithGroup(folder, begun.Fd(), made) : 0;
+  // In a folder a group shares the file is the group's whoever made it and whatever their
+  // umask or the file replaced left: a member's own earlier log, narrowed, would shut the
+  // others out.
+  return ShareWithGroup(folder, begun.Fd(), made);
 }
 
 }  // namespace
@@ -121,17 +121,27 @@ FinishedFile::FinishedFile(std::string_view path, mode_t mode)
   auto begun = std::make_unique<Replacement>(*m_folder, m_folder->Name(), ".part", 0666,
                                              MembersFiles::GiveWay);
   if ((m_error = Begin(*m_folder, *begun, mode)) != 0) return;
+  ClaimLog(begun->Fd());
   if (begun->Replaces()) {
+    // Another run writes the file standing: it is never replaced by this one (logclaim.h).
+    m_othersLog = LogInUse(*m_folder, m_folder->Name());
     m_begun = std::move(begun);
     return;
   }
-  // Nothing of anyone's stands at the name: the file takes it now.
+  // Nothing of anyone's stands at the name: the file takes it now, or, when another run's
+  // log came meanwhile, a name of its own.
   m_written = Descriptor(::fcntl(begun->Fd(), F_DUPFD_CLOEXEC, 0));
   if (!m_written) {
     m_error = errno;
     return;
   }
-  if ((m_error = begun->Commit()) != 0) m_written = Descriptor();
+  const LogNamesTurn turn(*m_folder);
+  struct stat now {};
+  if (m_folder->Stat(m_folder->Name(), now) && S_ISREG(now.st_mode))
+    m_error = TakeOwnLogName(*m_folder, begun->ScratchName(), m_folder->Name(), m_taken);
+  else
+    m_error = begun->Commit();
+  if (m_error != 0) m_written = Descriptor();
 }
 
 FinishedFile::~FinishedFile() = default;
@@ -168,7 +178,22 @@ int FinishedFile::Finish() {
     m_written = Descriptor();
     return m_error;
   }
-  m_error = m_begun->Commit();
+  // What stands at the name now is replaced only when it is the file judged at the start and
+  // no other run wrote or writes it: another run's log keeps its name, this one takes its own.
+  const LogNamesTurn turn(*m_folder);
+  struct stat now {};
+  const bool standing = m_folder->Stat(m_folder->Name(), now);
+  const struct stat& judged = m_begun->Replaced();
+  const bool othersLog = S_ISREG(now.st_mode) &&
+                         (m_othersLog || now.st_dev != judged.st_dev ||
+                          now.st_ino != judged.st_ino || LogInUse(*m_folder, m_folder->Name()));
+  if (standing && othersLog) {
+    m_error = ::fsync(m_begun->Fd()) == 0 ? 0 : errno;
+    if (m_error == 0)
+      m_error = TakeOwnLogName(*m_folder, m_begun->ScratchName(), m_folder->Name(), m_taken);
+  } else {
+    m_error = m_begun->Commit();
+  }
   m_begun.reset();
   return m_error;
 }

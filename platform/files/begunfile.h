@@ -11,16 +11,16 @@
 // The new file takes the name at once, empty, by a rename within the held folder: a process
 // that holds the old file open keeps it as it was. It keeps the permissions of the file it
 // replaces, of root's or the caller's; a new one (or one replacing a stranger's) gets those
-// the umask leaves; either way no more than `mode` gives (no set-id bits). A new one (or one
-// replacing another member's) in a folder a group shares (foldercontrol.h) goes to that
-// group, its members' to read and write as the dictionary there (0660, 0664 where others may
-// read the folder). The descriptor
-// returned writes the new file.
+// the umask leaves; either way no more than `mode` gives (no set-id bits). In a folder a
+// group shares (foldercontrol.h) it goes to that group, its members' to read and write as the
+// dictionary there (0660, 0664 where others may read the folder), whatever the maker's umask. The
+// descriptor returned writes the new file.
 //
 //   win::Descriptor log;
 //   if (const int error = win::BeginFile("run.log", 0600, log)) ... strerror(error)
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/files/heldfolder.h"
@@ -43,7 +43,9 @@ int BeginFileRefusal(std::string_view path);
 // - where the name is free, the new file takes it at once, empty, so that what was written
 //   before a kill stays readable there (a log naming the work done); a write that fails is
 //   cut back off, leaving the writes that went whole.
-// A device (/dev/null) is written straight.
+// A device (/dev/null) is written straight. Two runs that begin one name at once each keep
+// their file (logclaim.h): one that finds another run's file at the name, written now or since
+// its own start, takes a numbered name of its own beside it (TakenName).
 //
 //   win::FinishedFile log("run.log", 0600);
 //   if (log.Error() != 0) ... strerror(log.Error())
@@ -64,6 +66,9 @@ class FinishedFile {
   // the name again, as Replacement::Commit does); 0 or errno, the old file kept on failure.
   // Once only.
   int Finish();
+  // The numbered name (in the path's folder) this file took because another run's file
+  // holds the path's own name; empty while it is (or will be) the path's own.
+  const std::string& TakenName() const { return m_taken; }
 
  private:
   std::unique_ptr<HeldFolder> m_folder;
@@ -72,6 +77,8 @@ class FinishedFile {
   off_t m_whole = 0;                     // the size the writes that went whole made
   int m_error = 0;
   bool m_finished = false;
+  bool m_othersLog = false;  // another run wrote the file standing at the start
+  std::string m_taken;       // a name of its own (TakenName)
 };
 
 }  // namespace win

@@ -262,11 +262,21 @@ bool OutsiderOwns(const struct stat& file, gid_t group, UserId caller) {
   return Insiders{caller, group}.Outsider(file.st_uid);
 }
 
+MembersFileFault MembersFileFaultOf(int fd, const struct stat& file, gid_t group, UserId caller) {
+  if (S_ISLNK(file.st_mode)) return MembersFileFault::Link;
+  if (!S_ISREG(file.st_mode)) return MembersFileFault::NotPlain;
+  if (OutsiderOwns(file, group, caller)) return MembersFileFault::OutsiderOwns;
+  if (file.st_nlink != 1) return MembersFileFault::SecondName;
+  if (fd < 0) return MembersFileFault::None;
+  if (OutsiderMayWriteFile(fd, file, group, caller)) return MembersFileFault::OutsiderMayWrite;
+  return MembersFileFault::None;
+}
+
 bool GroupMembersFile(int folderFd, const struct stat& folder, int fd, const struct stat& file,
                       UserId caller) {
-  if (Sticky(folder.st_mode) || !S_ISREG(file.st_mode) || file.st_nlink != 1) return false;
+  if (Sticky(folder.st_mode) || fd < 0) return false;
   const std::optional<gid_t> group = SharingGroupOfOthers(folderFd, folder, caller);
-  return group && !OutsiderMayWriteFile(fd, file, *group, caller);
+  return group && MembersFileFaultOf(fd, file, *group, caller) == MembersFileFault::None;
 }
 
 }  // namespace win

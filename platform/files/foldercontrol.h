@@ -120,11 +120,19 @@ bool OutsiderMayWriteFile(int fd, const struct stat& file, gid_t group, UserId c
 // Whether the file's owner is outside `group`, the administrator and the caller.
 bool OutsiderOwns(const struct stat& file, gid_t group, UserId caller);
 
+// What keeps the file held by fd (its fstat given; fd -1: its ACL is not asked) from being one
+// the members of `group` share: None for a plain file of one name, a member's (or root's, or
+// the caller's), that no one outside the group may write by its mode or ACL. The one answer
+// for every file a group shares: the dictionary and its companions, the options file, a log,
+// a file appended to.
+enum class MembersFileFault { None, Link, NotPlain, OutsiderOwns, SecondName, OutsiderMayWrite };
+MembersFileFault MembersFileFaultOf(int fd, const struct stat& file, gid_t group, UserId caller);
+
 // Whether the file held by fd (its fstat given) is one another member keeps for the group in
 // the folder held by folderFd: the folder is shared by a group (SharingGroupOfOthers) and not
-// sticky, the file a regular one under one name, its owner a member and no outsider may
-// write it. Such a file may give way to one of the caller's for the group; anything else of
-// another user's may not.
+// sticky, and MembersFileFaultOf finds no fault. Such a file may give way to one of the
+// caller's for the group, or be appended to, read and written as the caller's own; anything
+// else of another user's may not.
 bool GroupMembersFile(int folderFd, const struct stat& folder, int fd, const struct stat& file,
                       UserId caller);
 

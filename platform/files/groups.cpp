@@ -80,6 +80,7 @@ constexpr std::size_t kEnough = 3;
 
 struct KnownGroup {
   bool exists = false;
+  std::string name;
   bool walked = false;      // the account list was asked for those whose primary group it is
   std::vector<uid_t> some;  // up to kEnough different members
   void Add(uid_t user) {
@@ -122,7 +123,10 @@ class KnownGroups {
     };
     if (other()) return true;
     if (!known.walked) {
-      WalkPrimary(group, known);
+      if (const std::optional<uid_t> owner = PrivateOwner(group, known.name))
+        known.Add(*owner);
+      else
+        WalkPrimary(group, known);
       known.walked = true;
     }
     return other();
@@ -138,6 +142,7 @@ class KnownGroups {
       buffer.resize(buffer.size() * 2);
     if (found == nullptr) return known;
     known.exists = true;
+    known.name = found->gr_name;
     std::vector<char> accountBuffer(static_cast<std::size_t>(BufferSize(_SC_GETPW_R_SIZE_MAX)));
     for (char** member = found->gr_mem;
          member != nullptr && *member != nullptr && known.some.size() < kEnough; ++member) {
@@ -149,6 +154,20 @@ class KnownGroups {
       known.Add(user != nullptr ? user->pw_uid : static_cast<uid_t>(-1));
     }
     return known;
+  }
+
+  // The account of a private group (as `useradd -U` makes them): the group bears its name
+  // and its user id as its number, and is its primary group. One question of the account
+  // database answers it; none when the group is no such group.
+  static std::optional<uid_t> PrivateOwner(gid_t group, const std::string& name) {
+    std::vector<char> buffer(static_cast<std::size_t>(BufferSize(_SC_GETPW_R_SIZE_MAX)));
+    passwd account{};
+    passwd* found = nullptr;
+    while (getpwuid_r(static_cast<uid_t>(group), &account, buffer.data(), buffer.size(), &found) ==
+           ERANGE)
+      buffer.resize(buffer.size() * 2);
+    if (found == nullptr || found->pw_gid != group || name != found->pw_name) return std::nullopt;
+    return found->pw_uid;
   }
 
   static void WalkPrimary(gid_t group, KnownGroup& known) {

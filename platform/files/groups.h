@@ -20,7 +20,9 @@ std::optional<std::vector<uid_t>> GroupMemberIds(gid_t group);
 // Whether `group` holds an account other than `first` and `second` (a listed name with no
 // account counts as one); none when there is no such group. Asks for the one group, then for
 // its listed members, and walks the account list for those whose primary group it is only
-// when the listed members do not answer. What was learnt of a group is kept for the run,
+// when the listed members do not answer and the group is no private one: a group that bears
+// the name and the user id of the account whose primary group it is stands for that account
+// (and its listed members) without a walk. What was learnt of a group is kept for the run,
 // while the system's account and group files stand as they were.
 std::optional<bool> GroupHoldsOthers(gid_t group, uid_t first, uid_t second);
 

@@ -289,15 +289,18 @@ void StraightThroughScratchWay::Discard() {
 // stranger controls (its folder no stranger's, nor the file a stranger's in a sticky
 // folder, where anyone may have planted it); or whose folder nobody but its own owner (and
 // root) may make names in or change: who could put it there or exchange it is who owns it.
-// Whether this user may write it, the open says.
-bool AppendableInPlace(const HeldFolder& folder, const struct stat& file) {
+// Whether this user may write it, the open says. In a folder a group shares, another member's
+// file that no outsider may write (foldercontrol.h: GroupMembersFile) is as good as one's own;
+// that needs the file's descriptor (fd), judged on the file opened.
+bool AppendableInPlace(const HeldFolder& folder, const struct stat& file, int fd) {
   if (!S_ISREG(file.st_mode) || file.st_nlink != 1) return false;
   const uid_t owner = file.st_uid;
   return owner == ::geteuid() ||
          !(StrangerControls(folder.Fd(), folder.Status(), ::geteuid()) ||
            StrangersEntryInSticky(folder.Status(), owner, ::geteuid())) ||
          (!StrangersMayWrite(folder.Fd(), folder.Status(), owner) &&
-          !StrangerControls(folder.Fd(), folder.Status(), owner));
+          !StrangerControls(folder.Fd(), folder.Status(), owner)) ||
+         (fd >= 0 && GroupMembersFile(folder.Fd(), folder.Status(), fd, file, ::geteuid()));
 }
 
 AppendInPlaceWay::AppendInPlaceWay(const HeldFolder& folder, std::chrono::milliseconds lockWait)
@@ -309,15 +312,22 @@ std::unique_ptr<AppendInPlaceWay> AppendInPlaceWay::Open(const HeldFolder& folde
                                                          int& error) {
   std::unique_ptr<AppendInPlaceWay> way(new AppendInPlaceWay(folder, lockWait));
   if (judged != nullptr) {
-    if (!AppendableInPlace(folder, *judged)) return nullptr;
+    if (!S_ISREG(judged->st_mode) || judged->st_nlink != 1) return nullptr;
     // The file judged is the file opened, or the name is judged again as a replacement.
     way->m_appendTo = folder.Open(folder.Name(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY);
+    const int opening = way->m_appendTo ? 0 : errno;
     struct stat opened {};
-    if (!way->m_appendTo || ::fstat(way->m_appendTo.Get(), &opened) != 0) {
+    if (opening == EACCES && !AppendableInPlace(folder, *judged)) return nullptr;
+    if (opening != 0) {
+      error = opening;
+      return nullptr;
+    }
+    if (::fstat(way->m_appendTo.Get(), &opened) != 0) {
       error = errno;
       return nullptr;
     }
-    if (!SameFile(opened, *judged) || !AppendableInPlace(folder, opened)) return nullptr;
+    if (!SameFile(opened, *judged) || !AppendableInPlace(folder, opened, way->m_appendTo.Get()))
+      return nullptr;
   }
   way->m_file = ::open_memstream(&way->m_gathered, &way->m_gatheredSize);
   if (way->m_file == nullptr) {
@@ -342,8 +352,8 @@ int AppendInPlaceWay::Prepare() {
 }
 
 // The file an append made where none stood (made), or, when one came meanwhile, that one
-// while it is this user's own under one name; none otherwise (errno set; EPERM with the
-// refusal).
+// while it is this user's own under one name (or a member's of the group that shares the
+// folder); none otherwise (errno set; EPERM with the refusal).
 Descriptor AppendInPlaceWay::OpenMade(bool& made) {
   made = false;
   const std::string& name = m_folder.Name();
@@ -357,8 +367,11 @@ Descriptor AppendInPlaceWay::OpenMade(bool& made) {
   fd = m_folder.Open(name, O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY);
   struct stat status {};
   if (fd && ::fstat(fd.Get(), &status) != 0) return Descriptor();
-  if ((!fd && (errno == ELOOP || errno == ENXIO)) ||
-      (fd && !(S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1))) {
+  const bool ours =
+      S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+      (status.st_uid == ::geteuid() ||
+       GroupMembersFile(m_folder.Fd(), m_folder.Status(), fd.Get(), status, ::geteuid()));
+  if ((!fd && (errno == ELOOP || errno == ENXIO)) || (fd && !ours)) {
     m_refusal = {Refusal::Cause::TargetChangedMeanwhile, RefusedPath(m_folder.Fd(), name)};
     errno = EPERM;
     return Descriptor();

@@ -149,7 +149,8 @@ class AppendInPlaceWay final : public WriteWay {
   std::size_t m_gatheredSize = 0;
 };
 
-// Whether an append may go into the file judged where it stands (wholefile.h).
-bool AppendableInPlace(const HeldFolder& folder, const struct stat& file);
+// Whether an append may go into the file judged where it stands (wholefile.h). fd: the file
+// opened, which another member's file in a folder a group shares is judged on; -1 when none is.
+bool AppendableInPlace(const HeldFolder& folder, const struct stat& file, int fd = -1);
 
 }  // namespace win

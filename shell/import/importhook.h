@@ -94,7 +94,10 @@ struct ImportListReport {
   long counted = 0;                                               // the lines when the list opened
   long read = 0;                                                  // the lines read (at the end)
   bool changed = false;   // the list was cut or grew while it was read (at the end)
-  int protocolError = 0;  // why the protocol could not be written or take its name (at the end)
+  int protocolError = 0;  // why the protocol could not be begun, written or take its name
+  // The name the protocol took beside the one asked, where another import's protocol held
+  // that one (at the end; the system's bytes, in the protocol's folder); empty otherwise.
+  std::string protocolTaken;
 };
 
 using ImportListHook = void (*)(void* context, const ImportListReport& report);

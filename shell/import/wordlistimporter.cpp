@@ -213,9 +213,11 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   // into a pipe or into a file with a second name; whoever holds the old one open keeps it.
   // The protocol copies the list's lines: it is open to no one the list is closed to.
   if (m_pWordList != nullptr && protocolPath != nullptr && !IsKeptFile(protocolPath, wordListPath))
-    WideBeginFileLike(win::Cp1252ToUtf16(protocolPath), win::Cp1252ToUtf16(wordListPath),
-                      m_pProtocol);
+    m_ProtocolError = WideBeginFileLike(win::Cp1252ToUtf16(protocolPath),
+                                        win::Cp1252ToUtf16(wordListPath), m_pProtocol);
   GetLanguageCodes(languagePair, &m_SourceLanguage, &m_TargetLanguage);
+  // A protocol that could not be begun ends the import before its first line, with its cause.
+  if (m_pWordList != nullptr && m_pProtocol == nullptr && m_ProtocolError != 0) ReportList(true);
   if (m_pWordList == nullptr || m_pProtocol == nullptr) return;
 
   try {
@@ -305,6 +307,7 @@ void CWordListImporter::ReportList(bool ended) const {
   report.read = m_LinesRead;
   report.changed = m_ListChanged;
   report.protocolError = m_ProtocolError;
+  if (ended && m_pProtocol != nullptr) report.protocolTaken = m_pProtocol->TakenName();
   hook(context, report);
 }
 
@@ -787,8 +790,7 @@ void CWordListImporter::Report(const Result& result) {
     report.character = m_TagNamed;
   if (result.refusal == ImportRefusal::TargetIndexDamaged) report.character = m_DamagedIndexLemma;
   if (result.refusal == ImportRefusal::AreasDoNotFit) report.character = m_AreasLength;
-  if (result.refusal == ImportRefusal::KeyFull ||
-      result.refusal == ImportRefusal::TargetIndexFull)
+  if (result.refusal == ImportRefusal::KeyFull || result.refusal == ImportRefusal::TargetIndexFull)
     report.character = m_FullName;
   hook(context, report);
 }

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/hostlibs/lexstore/lexplace.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/statementstop.h"
 
 namespace lexstore {
 namespace {
@@ -27,6 +30,16 @@ off_t LockOffset(char kind, std::string_view key) {
   for (const char c : key) mix(static_cast<unsigned char>(c));
   return static_cast<off_t>(h & 0x3FFFFFFFFFFFFFFFull);
 }
+
+// Beside each entry lock a session that holds its locks for one store takes the byte at
+// kBriefMark past the entry's: the mark that tells such a lock from a person's edit. Entry
+// offsets stay below it.
+constexpr off_t kBriefMark = static_cast<off_t>(1) << 62;
+
+// The longest wait for an entry another session holds for one store, and the pause between
+// tries (growing to kBriefPoll).
+constexpr std::chrono::milliseconds kBriefWaitLimit{10000};
+constexpr std::chrono::milliseconds kBriefPoll{20};
 
 struct flock ByteLock(short type, off_t offset, off_t length) {
   struct flock fl {};
@@ -91,10 +104,28 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   if (holdsEvery_) return LEX_OK;
   const off_t offset = LockOffset(kind, key);
   if (held_.count(offset) != 0) return LEX_OK;
+  // A session that holds nothing yet waits for an entry another holds for one store: it can
+  // keep nobody waiting meanwhile, so no two sessions wait for each other.
+  const bool mayWait = !writing && held_.empty();
+  const auto deadline = std::chrono::steady_clock::now() + kBriefWaitLimit;
+  std::chrono::milliseconds pause{1};
   struct flock fl = ByteLock(F_WRLCK, offset, 1);
-  if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+  while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
     const int error = errno;
-    return (error == EAGAIN || error == EACCES) ? LEX_LOCKED : LEX_E_LOCKS;
+    if (error == EINTR) continue;
+    if (error != EAGAIN && error != EACCES) return LEX_E_LOCKS;
+    if (!mayWait || !HeldForOneStore(offset) || StopAsked() ||
+        std::chrono::steady_clock::now() >= deadline)
+      return LEX_LOCKED;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, kBriefPoll);
+    fl = ByteLock(F_WRLCK, offset, 1);
+  }
+  // The mark goes with the entry's lock; should it not be taken, the lock only looks like an
+  // edit to others.
+  if (brief_) {
+    struct flock mark = ByteLock(F_WRLCK, kBriefMark + offset, 1);
+    ::fcntl(fd_, F_OFD_SETLK, &mark);
   }
   // Readers that go by the stamp would not see a lock taken without moving it.
   if (!Announce()) {
@@ -108,6 +139,11 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   if (writing && held_.size() > nextEscalation_ && !LockEvery())
     nextEscalation_ = held_.size() + kEscalateAt;
   return LEX_OK;
+}
+
+bool EntryLocks::HeldForOneStore(off_t offset) const {
+  struct flock mark = ByteLock(F_WRLCK, kBriefMark + offset, 1);
+  return ::fcntl(fd_, F_OFD_GETLK, &mark) == 0 && mark.l_type != F_UNLCK;
 }
 
 bool EntryLocks::Holds(char kind, std::string_view key) const {
@@ -187,7 +223,7 @@ bool EntryLocks::LockEvery() {
     }
     from = offset + 1;
   }
-  if (!lockFrom(from, 0) || !Announce()) {
+  if (!lockFrom(from, kBriefMark - from) || !Announce()) {
     ::close(every);
     return false;
   }

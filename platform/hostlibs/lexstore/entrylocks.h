@@ -30,6 +30,12 @@
 // changes need no call, and no other session can take an entry until it ends, which their
 // changes had to wait for anyway.
 //
+// A session that holds its entry locks for one store at a time (a bulk load: an import, a
+// merge, SetBrief) marks each of them so (a byte of its own beyond every entry's). Another
+// session that meets such a lock while it holds none itself waits for it, a bounded wait a
+// stop ends, instead of finding the entry being edited: a waiter holds nothing that anyone
+// could wait for in turn.
+//
 // The locks live in the kernel only: whoever may write the companion (and so shorten it)
 // cannot make them lie to a change or an edit, nor stop a process that uses them. Its
 // first eight bytes hold the stamp (lockstamp.h) that spares plain reads their lock call
@@ -83,6 +89,8 @@ class EntryLocks {
   int ProbeRead(char kind, std::string_view key);
   // Gives up every lock of this session.
   void ReleaseAll();
+  // brief: this session's locks from now on are held for one store each (marked so).
+  void SetBrief(bool brief) { brief_ = brief; }
 
  private:
   // Locks every entry at once: the bytes around the single locks, on a description of its
@@ -94,6 +102,8 @@ class EntryLocks {
   // True when no other session held any lock as the stamp last moved, and it has not
   // moved since: one kernel call over the whole companion per move of the stamp.
   bool NoOtherLocks();
+  // Whether another session holds the entry at offset for one store (its mark is taken).
+  bool HeldForOneStore(off_t offset) const;
   // After this session's first lock: the stamp moves before the call returns, so that
   // readers going by the stamp see the lock. false: it could not (the lock is let go).
   bool Announce();
@@ -110,6 +120,7 @@ class EntryLocks {
   std::size_t nextCheckEscalation_ = kEscalateAt;  // checked_ that tries LockEvery next
   LockStamp stamp_;
   bool announced_ = false;  // this session moved the stamp after its first lock
+  bool brief_ = false;      // locks held for one store each, marked so
   // The stamp when NoOtherLocks last asked the kernel, and whether it found no lock then.
   std::optional<std::uint64_t> askedAt_;
   bool noneAtAsk_ = false;

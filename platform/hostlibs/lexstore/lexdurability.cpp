@@ -42,9 +42,12 @@ int Database::SetBulkDurability(bool bulk) {
   if (bulk) {
     const int rc = Exec("PRAGMA synchronous=NORMAL");
     if (rc == LEX_OK) checkpoints_.SetSize(16384);
+    // A bulk load holds each entry for one store: another load waits for it.
+    if (rc == LEX_OK) locks_.SetBrief(true);
     return rc;
   }
   if (logical_ || sqlTransaction_) return LEX_E_ARGUMENT;
+  locks_.SetBrief(false);
   const int rc = Exec("PRAGMA synchronous=FULL");
   if (rc != LEX_OK) return rc;
   checkpoints_.SetSize(1000);

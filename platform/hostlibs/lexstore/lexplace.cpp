@@ -92,21 +92,27 @@ std::optional<gid_t> SharedBy(int fd, const struct stat& folder) {
 // plain file of one name, a member's, that no one outside the group may write. A companion
 // another member's process made is as good as the caller's own.
 std::string SharedFileCause(int fd, const struct stat& status, gid_t group) {
-  if (S_ISLNK(status.st_mode))
-    return "is a symbolic link, and the engine keeps its own files beside a dictionary only as "
-           "plain files, never through a link";
-  if (!S_ISREG(status.st_mode)) return "is no plain file (a folder, a pipe, a socket or a device)";
-  if (win::OutsiderOwns(status, group, ::geteuid()))
-    return "belongs to a user outside the group that shares its folder (uid " +
-           std::to_string(status.st_uid) +
-           "), and the engine would take it as the dictionary's own";
-  if (status.st_nlink != 1)
-    return "has a second name (a hard link), so what the engine wrote there would also change "
-           "another file";
-  if (fd >= 0 && win::OutsiderMayWriteFile(fd, status, group, ::geteuid()))
-    return "may be written by a user outside the group that shares its folder (its "
-           "permissions, its group or an ACL entry let them), who could change what the engine "
-           "reads from it";
+  using Fault = win::MembersFileFault;
+  switch (win::MembersFileFaultOf(fd, status, group, ::geteuid())) {
+    case Fault::None:
+      return {};
+    case Fault::Link:
+      return "is a symbolic link, and the engine keeps its own files beside a dictionary only "
+             "as plain files, never through a link";
+    case Fault::NotPlain:
+      return "is no plain file (a folder, a pipe, a socket or a device)";
+    case Fault::OutsiderOwns:
+      return "belongs to a user outside the group that shares its folder (uid " +
+             std::to_string(status.st_uid) +
+             "), and the engine would take it as the dictionary's own";
+    case Fault::SecondName:
+      return "has a second name (a hard link), so what the engine wrote there would also "
+             "change another file";
+    case Fault::OutsiderMayWrite:
+      return "may be written by a user outside the group that shares its folder (its "
+             "permissions, its group or an ACL entry let them), who could change what the "
+             "engine reads from it";
+  }
   return {};
 }
 
@@ -290,9 +296,15 @@ int JudgePlace(const std::shared_ptr<const win::HeldFolder>& folder, const std::
                        "read as it stands where everyone may read it, or copy it into a file "
                        "of your own");
   }
+  // An owner's right to write the file cannot be taken away: the owner is asked, or a copy
+  // is used.
+  const bool ownersRight = group && win::OutsiderOwns(status, *group, ::geteuid());
   if (!cause.empty())
-    return RefusePlace("the dictionary " + Quoted(shown) + " " + cause +
-                       "; it is not opened: take away their right to write it to use it");
+    return RefusePlace(
+        "the dictionary " + Quoted(shown) + " " + cause + "; it is not opened: " +
+        (ownersRight ? "its owner may always write it, so ask them to give the file to a member "
+                       "of the group, or copy it into a dictionary of your own and use the copy"
+                     : "take away their right to write it to use it"));
   for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"})
     if (const int rc = JudgeCompanion(*folder, name + suffix, shown); rc != LEX_OK) return rc;
   if (const int rc = lexstore::JudgeReach(*folder, shown); rc != LEX_OK) return rc;

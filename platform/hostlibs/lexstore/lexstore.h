@@ -363,6 +363,9 @@ int DictUpdateSystemStructEx(long handle, int dict, const int* record /* 87 ints
 // log is synced in its place and the answer is LEX_OK. LEX_E_IO when the checkpoint or that
 // sync fails; LEX_E_ARGUMENT
 // for bulk 0 inside an open transaction. The setting lasts while the dictionary is open.
+// Meanwhile the entry locks the session takes are held for one store each: another session
+// that meets one waits for it (bounded, a stop ends the wait) rather than taking the entry
+// for one a person edits (entrylocks.h).
 int LexSetBulkDurability(long handle, int dict, int bulk);
 
 // --- Transactions --------------------------------------------------------------------------

@@ -189,13 +189,10 @@ bool OthersMayWrite(int fd, const struct stat& status) {
 }
 
 // Whether the options file held by fd, found where IsStrangers or OthersMayWrite would leave
-// it unread, is a member's of the group that shares its folder (foldercontrol.h): a plain file
-// of one name that no one outside the group may write, read and written as the caller's own.
+// it unread, is a member's of the group that shares its folder (foldercontrol.h), read and
+// written as the caller's own.
 bool GroupMembersFile(const win::HeldFolder& folder, int fd, const struct stat& status) {
-  if (!S_ISREG(status.st_mode) || status.st_nlink != 1) return false;
-  const std::optional<gid_t> group =
-      win::SharingGroupOfOthers(folder.Fd(), folder.Status(), ::geteuid());
-  return group && !win::OutsiderMayWriteFile(fd, status, *group, ::geteuid());
+  return win::GroupMembersFile(folder.Fd(), folder.Status(), fd, status, ::geteuid());
 }
 
 // A file this user made in a folder a group shares goes to the group (mademodes.h), so that
@@ -209,6 +206,52 @@ int ShareMade(const win::HeldFolder& folder, const std::string& name) {
   if (!made || ::fstat(made.Get(), &status) != 0) return errno;
   if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) return 0;
   return win::SetSharedMadeMode(made.Get(), *group, folder.Status());
+}
+
+// An empty file of this program's at name, open for reading and writing, that holds the name
+// and the lock until the whole one takes its place (an empty file reads as none). In a folder
+// a group shares it is the group's before it takes the name: another member who finds it may
+// write it at once. None (errno set; EEXIST when another came first).
+win::Descriptor MakeHolder(const win::HeldFolder& folder, const std::string& name) {
+  const std::optional<gid_t> group =
+      win::SharingGroupOfOthers(folder.Fd(), folder.Status(), ::geteuid());
+  if (!group) return folder.Open(name, O_RDWR | O_CREAT | O_EXCL, win::kMadeFileMode);
+  std::string scratch;
+  win::Descriptor made = folder.CreateScratch(name, ".part", scratch, O_RDWR);
+  if (!made) return made;
+  int error = win::SetSharedMadeMode(made.Get(), *group, folder.Status());
+  if (error == 0) error = folder.Rename(scratch, name, RENAME_NOREPLACE);
+  if (error == 0) return made;
+  folder.RemoveScratch(scratch, made.Get());
+  errno = error;
+  return win::Descriptor();
+}
+
+// text as the whole options file at name (Replacement): another member's file in a folder a
+// group shares gives way too, and a fresh file there is the group's before it takes the name,
+// so that no member ever finds one the others may not write. 0 or errno.
+int ReplaceOptionsFile(const win::HeldFolder& folder, const std::string& name,
+                       std::string_view text, win::Refusal& refused) {
+  win::Replacement file(folder, name, ".part", win::kMadeFileMode, win::MembersFiles::GiveWay);
+  const auto done = [&](int error) {
+    refused = file.Refused();
+    return error;
+  };
+  if (!file.IsOpen()) return done(file.Error());
+  const bool fresh = !file.Replaces() || win::IsStranger(file.Replaced().st_uid, ::geteuid());
+  const std::optional<gid_t> group =
+      fresh ? win::SharingGroupOfOthers(folder.Fd(), folder.Status(), ::geteuid()) : std::nullopt;
+  if (group) {
+    if (const int error = win::SetSharedMadeMode(file.Fd(), *group, folder.Status()))
+      return done(error);
+  }
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t written = ::write(file.Fd(), text.data() + at, text.size() - at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return done(written < 0 ? errno : EIO);
+    at += static_cast<std::size_t>(written);
+  }
+  return done(file.Commit());
 }
 
 // The options file's bytes, through its folder held and a link at its name followed by the
@@ -461,7 +504,7 @@ int PrefdeckStore::Write() {
     if (!there) {
       // None yet: an empty file of this program's holds the name and the lock until the
       // whole one takes its place (an empty file reads as none).
-      locked = folder.Open(name, O_RDWR | O_CREAT | O_EXCL, win::kMadeFileMode);
+      locked = MakeHolder(folder, name);
       if (!locked && errno == EEXIST) continue;
       if (!locked) return writeError = errno;
       made = true;
@@ -512,8 +555,7 @@ int PrefdeckStore::Write() {
       if (written[i]) file.Set(kNames[i], now[i]);
     }
     // Whole or not at all, into the file a link at the name points at.
-    const int error =
-        win::ReplaceWhole(folder, name, file.Text(), win::kMadeFileMode, &writeRefusal);
+    const int error = ReplaceOptionsFile(folder, name, file.Text(), writeRefusal);
     if (error != 0) {
       if (made) folder.RemoveMade(name, locked.Get());
       return writeError = error;

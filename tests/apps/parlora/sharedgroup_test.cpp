@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "interactive.h"
@@ -118,6 +120,49 @@ class SharedDictionary : public ::testing::Test {
                          {"--user-dict", own.Path("own.df"), "--pair", "de-fr", "import",
                           List(account, "list.txt", lines), "--dict", team_ + "/words",
                           "--protocol", own.Path("import.prt"), "--run"});
+  }
+
+  // A folder of the group beside the team's, as the team's: setgid, the group's to write,
+  // closed to the others, made by A.
+  std::string GroupFolder(const std::string& name, mode_t mode = 02770) const {
+    const std::string folder = base_.Native(name);
+    std::filesystem::create_directory(folder);
+    ::chown(folder.c_str(), a_.uid, groupId_);
+    ::chmod(folder.c_str(), mode);
+    return folder;
+  }
+
+  // The shell's prefix that starts a program as account under umask.
+  static std::string UnderUmask(const Account& account, const std::string& umask) {
+    return "umask " + umask + " && " + account.Launcher();
+  }
+
+  // Whether account may open path for appending, as `echo >>` does.
+  static bool PlainAppendWorks(const Account& account, const std::string& path) {
+    return Shell(account.Launcher() + " sh -c 'exec 3>>\"$0\"' '" + path + "' 2>/dev/null");
+  }
+
+  // Imports lines into dictionary (made when missing) as account from runner's folder, the
+  // log the dictionary's own (or --protocol log).
+  RunResult ImportInto(const Account& account, const ParloraRunner& runner,
+                       const std::string& dictionary, const std::string& lines,
+                       const std::string& umask = "022") const {
+    const std::string list = runner.Path("list.txt");
+    std::ofstream(list, std::ios::binary) << lines;
+    ::chown(list.c_str(), account.uid, account.gid);
+    // The list as the account's umask makes it: the log copies its permissions.
+    ::chmod(list.c_str(), 0666 & ~static_cast<mode_t>(std::stoi(umask, nullptr, 8)));
+    return runner.RunWithin(UnderUmask(account, umask),
+                            {"--user-dict", runner.Path("own.df"), "--pair", "de-fr", "import",
+                             list, "--dict", dictionary, "--run"});
+  }
+
+  // Asserts that the file is the group's, its members' to read and write.
+  void ExpectTheGroups(const std::string& path) const {
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0) << path;
+    EXPECT_EQ(status.st_gid, groupId_) << path;
+    EXPECT_EQ(status.st_mode & 0060, 0060u) << path << " mode " << std::oct << status.st_mode;
   }
 
   testsupport::TempFolder base_{"shared"};
@@ -441,6 +486,254 @@ TEST_F(SharedDictionary, WithoutTheSetgidBitTheLogAndItsIndexAreTheGroupsToo) {
   ASSERT_TRUE(editor.Type("click 1"));
   editor.CloseInput();
   EXPECT_EQ(editor.Finish(), 0) << editor.Output();
+}
+
+// What one member may do to a file the group shares, every member may do, whatever umask each
+// works under: import into the dictionary (its companions and its default log the group's), set
+// the options file beside it, append to a file another member made and gave the group.
+TEST_F(SharedDictionary, EveryMemberMayDoWhatTheOthersDoWhateverTheirUmask) {
+  const char* languages[] = {"en", "fr", "de"};
+  for (const std::string umask : {"022", "027", "077"}) {
+    SCOPED_TRACE("umask " + umask);
+    const std::string folder = GroupFolder("u" + umask);
+    const std::string dictionary = folder + "/words";
+    const std::string out = folder + "/out.xml";
+    int turn = 0;
+    // Each after itself too: a member's own earlier log, replaced, stays the group's.
+    for (const Account* actor : {&a_, &a_, &b_, &b_, &a_}) {
+      SCOPED_TRACE(actor->name + " turn " + std::to_string(turn));
+      const std::string word = "Wort" + std::to_string(turn);
+      const ParloraRunner& own = RunnerOf(*actor);
+      const RunResult imported = ImportInto(*actor, own, dictionary, word + "@@@w@@@n\n", umask);
+      ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+      for (const char* suffix : {".df", ".df-locks", ".prt"}) ExpectTheGroups(dictionary + suffix);
+      struct stat log {};
+      ASSERT_EQ(::stat((dictionary + ".prt").c_str(), &log), 0);
+      EXPECT_EQ(log.st_uid, actor->uid);
+      EXPECT_TRUE(Holds(ReadFile(dictionary + ".prt"), word));
+
+      const std::vector<std::string> user = {"--user-dict", dictionary + ".df", "--pair", "de-fr"};
+      const auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), user.begin(), user.end());
+        return more;
+      };
+      const RunResult options =
+          own.RunWithin(UnderUmask(*actor, umask), with({"options", "--ui", languages[turn % 3]}));
+      EXPECT_EQ(options.status, 0) << options.out << options.err;
+      ExpectTheGroups(folder + "/parlora.ini");
+
+      const bool made = !std::filesystem::exists(out);
+      if (!made) {
+        EXPECT_TRUE(PlainAppendWorks(*actor, out));
+      }
+      const RunResult xml =
+          own.RunWithin(UnderUmask(*actor, umask), with({"xml", word, "--out", out}));
+      EXPECT_EQ(xml.status, 0) << xml.out << xml.err;
+      // Its maker gives the group the output, as a person shares a file.
+      if (made) {
+        ASSERT_EQ(::chmod(out.c_str(), 0660), 0);
+      }
+      EXPECT_TRUE(Holds(ReadFile(out), word)) << ReadFile(out);
+      ++turn;
+    }
+  }
+}
+
+// A member appends to another member's file on the terms a log is replaced on: a plain file of
+// one name that no one outside the group may write, in a folder the group shares that is not
+// sticky. Anything else stays as it was, refused as a plain append would be or with its cause.
+TEST_F(SharedDictionary, AMemberAppendsToAnotherMembersFileOnTheLogsTerms) {
+  const RunResult made = Import(a_, "Alt@@@old@@@n\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  enum class Planted { Plain, SecondName, OutsidersFile };
+  const struct {
+    const char* name;
+    mode_t mode;
+    Planted planted;
+    bool sticky;
+    bool appended;
+  } cases[] = {
+      {"the group's", 0660, Planted::Plain, false, true},
+      {"the group may read it only", 0640, Planted::Plain, false, false},
+      {"an outsider may write it", 0666, Planted::Plain, false, false},
+      {"a second name", 0660, Planted::SecondName, false, false},
+      {"an outsider's of the group", 0660, Planted::OutsidersFile, false, false},
+      {"in a sticky folder", 0660, Planted::Plain, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chmod(team_.c_str(), c.sticky ? 03770 : 02770), 0);
+    const std::string out = team_ + "/shared.xml";
+    std::filesystem::remove(out);
+    std::ofstream(out) << "<planted/>\n";
+    const Account& owner = c.planted == Planted::OutsidersFile ? outsider_ : a_;
+    ASSERT_EQ(::chown(out.c_str(), owner.uid, groupId_), 0);
+    ASSERT_EQ(::chmod(out.c_str(), c.mode), 0);
+    if (c.planted == Planted::SecondName) {
+      ASSERT_EQ(::link(out.c_str(), (team_ + "/second").c_str()), 0);
+    }
+    const RunResult xml = As(b_, {"xml", "Alt", "--out", out});
+    if (c.appended) {
+      EXPECT_EQ(xml.status, 0) << xml.out << xml.err;
+      EXPECT_TRUE(Holds(ReadFile(out), "old")) << ReadFile(out);
+    } else {
+      EXPECT_NE(xml.status, 0) << xml.out;
+      EXPECT_EQ(ReadFile(out), "<planted/>\n");
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, owner.uid);
+    std::filesystem::remove(team_ + "/second");
+  }
+  ASSERT_EQ(::chmod(team_.c_str(), 02770), 0);
+}
+
+// Two members' first runs at once both make the options file beside the dictionary: whoever
+// comes second finds the first one's file the group's, and takes its turn.
+TEST_F(SharedDictionary, TwoMembersFirstRunsAtOnceBothSetTheOptionsFile) {
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string folder = GroupFolder("first" + std::to_string(round));
+    const RunResult made = ImportInto(a_, RunnerOf(a_), folder + "/words", "Alt@@@old@@@n\n");
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    ASSERT_FALSE(std::filesystem::exists(folder + "/parlora.ini"));
+    RunResult first, second;
+    const std::vector<std::string> args = {
+        "--user-dict", folder + "/words.df", "--pair", "de-fr", "look", "Alt"};
+    std::thread other([&] { second = RunnerOf(b_).RunWithin(b_.Launcher(), args); });
+    first = RunnerOf(a_).RunWithin(a_.Launcher(), args);
+    other.join();
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(second.status, 0) << second.err;
+    ExpectTheGroups(folder + "/parlora.ini");
+  }
+}
+
+// Two imports into one dictionary at once, the first held inside its first store: each run's
+// default log is kept, the later one under a numbered name of its own, said. Whether a log
+// stood at the name before or not, one member twice or two members.
+TEST_F(SharedDictionary, TwoImportsAtOnceEachKeepTheirLog) {
+  if (std::string(PARLORA_STALL_WRITE).empty())
+    GTEST_SKIP() << "the held write is preloaded, which the sanitizers' run-time does not allow";
+  const ParloraRunner secondRunner;
+  ASSERT_EQ(::chown(secondRunner.Path().c_str(), a_.uid, a_.gid), 0);
+  const struct {
+    const char* name;
+    bool logStood;
+    bool twoMembers;
+  } cases[] = {
+      {"a fresh name, one member", false, false},
+      {"a fresh name, two members", false, true},
+      {"a log stood, one member", true, false},
+      {"a log stood, two members", true, true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = GroupFolder("logs" + std::to_string(round++));
+    const std::string dictionary = folder + "/words";
+    const RunResult made = ImportInto(a_, RunnerOf(a_), dictionary, "Alt@@@old@@@n\n");
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    if (!c.logStood) std::filesystem::remove(dictionary + ".prt");
+    const ParloraRunner& own = RunnerOf(a_);
+    std::ofstream(own.Path("held.txt"), std::ios::binary) << "Eins@@@one@@@n\n";
+    ::chown(own.Path("held.txt").c_str(), a_.uid, a_.gid);
+    std::vector<std::string> launcher = a_.LauncherArgs();
+    launcher.insert(launcher.end(),
+                    {"/usr/bin/env", std::string("LD_PRELOAD=") + PARLORA_STALL_WRITE,
+                     "PARLORA_STALL_TABLE=lemma"});
+    Interactive held({"--user-dict", own.Path("own.df"), "--pair", "de-fr", "import",
+                      own.Path("held.txt"), "--dict", dictionary, "--run"},
+                     own.Path(), own.Path("config"), launcher);
+    ASSERT_TRUE(held.Started());
+    ASSERT_TRUE(held.AwaitOutput("lexstore: a write held")) << held.Output();
+    // The other run goes its whole way meanwhile (its line waits for the held write, and is
+    // refused as the dictionary busy).
+    const Account& other = c.twoMembers ? b_ : a_;
+    const ParloraRunner& otherRunner = c.twoMembers ? RunnerOf(b_) : secondRunner;
+    const RunResult second = ImportInto(other, otherRunner, dictionary, "Zwei@@@two@@@n\n");
+    held.Signal(SIGTERM);
+    held.FinishWithinAMinute();
+    const std::string log = dictionary + ".prt";
+    const std::string numbered = dictionary + "-2.prt";
+    ASSERT_TRUE(std::filesystem::exists(log));
+    ASSERT_TRUE(std::filesystem::exists(numbered)) << second.out << held.Output();
+    const std::string secondsLog = c.logStood ? log : numbered;
+    EXPECT_TRUE(Holds(ReadFile(secondsLog), "Zwei")) << ReadFile(secondsLog);
+    EXPECT_FALSE(Holds(ReadFile(c.logStood ? numbered : log), "Zwei"));
+    if (!c.logStood) {
+      EXPECT_TRUE(Holds(second.out, "this run's log is")) << second.out;
+      EXPECT_TRUE(Holds(second.out, "words-2.prt")) << second.out;
+    }
+    ExpectTheGroups(log);
+    ExpectTheGroups(numbered);
+  }
+}
+
+// Two imports of the same words at once: an entry one holds for one store the other waits for;
+// no line is refused as locked by another user. An entry a person edits is refused at once.
+TEST_F(SharedDictionary, TwoImportsAtOnceRefuseNoLineForTheOthersStore) {
+  const RunResult made = Import(a_, "Alt@@@old@@@n\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  std::string lines;
+  for (int i = 0; i < 400; ++i) lines += "Wort" + std::to_string(i) + "@@@w@@@n\n";
+  RunResult first, second;
+  std::thread other([&] { second = ImportInto(b_, RunnerOf(b_), team_ + "/words", lines); });
+  first = ImportInto(a_, RunnerOf(a_), team_ + "/words", lines);
+  other.join();
+  for (const RunResult* run : {&first, &second}) {
+    EXPECT_EQ(run->status, 0) << run->out << run->err;
+    EXPECT_FALSE(Holds(run->out, "locked by another user")) << run->out;
+  }
+  const RunResult look = As(a_, {"look", "Wort399"});
+  EXPECT_EQ(look.status, 0) << look.err;
+
+  // A person's edit is no store: the import refuses that line at once.
+  Interactive editor({"--user-dict", dict_, "--pair", "de-fr", "edit", "Alt"}, RunnerOf(a_).Path(),
+                     RunnerOf(a_).Path("config"), a_.LauncherArgs());
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.AwaitOutput(kEntryPrompt)) << editor.Output();
+  const RunResult refused = ImportInto(b_, RunnerOf(b_), team_ + "/words", "Alt@@@older@@@n\n");
+  EXPECT_TRUE(Holds(refused.out, "locked by another user")) << refused.out << refused.err;
+  editor.CloseInput();
+  editor.Finish();
+}
+
+// What a member is told names the file or folder and what to do: a dictionary whose owner
+// left the group (whose right to write it cannot be taken away), a folder the member may not
+// enter.
+TEST_F(SharedDictionary, ARefusalNamesTheFileAndWhatToDo) {
+  const RunResult made = Import(a_, "Alt@@@old@@@n\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  {
+    const std::string closed = GroupFolder("closed", 0700);
+    const RunResult own = ImportInto(a_, RunnerOf(a_), closed + "/words", "Alt@@@old@@@n\n");
+    ASSERT_EQ(own.status, 0) << own.out << own.err;
+    for (const Account* shut : {&b_, &outsider_}) {
+      SCOPED_TRACE(shut->name);
+      const RunResult look = RunnerOf(*shut).RunWithin(
+          shut->Launcher(),
+          {"--user-dict", closed + "/words.df", "--pair", "de-fr", "look", "Alt"});
+      EXPECT_NE(look.status, 0);
+      EXPECT_TRUE(Holds(look.err, "cannot enter the folder \"" + closed + "\"")) << look.err;
+      EXPECT_FALSE(Holds(look.err, "options file")) << look.err;
+    }
+  }
+  // A leaves a group of three: the dictionary A made in B's folder stays A's, who may always
+  // write it.
+  ASSERT_TRUE(Shell("gpasswd -a " + outsider_.name + " " + group_ + " >/dev/null"));
+  const std::string kept = GroupFolder("kept");
+  ASSERT_EQ(::chown(kept.c_str(), b_.uid, groupId_), 0);
+  const RunResult left = ImportInto(a_, RunnerOf(a_), kept + "/words", "Alt@@@old@@@n\n");
+  ASSERT_EQ(left.status, 0) << left.out << left.err;
+  ASSERT_TRUE(Shell("gpasswd -d " + a_.name + " " + group_ + " >/dev/null"));
+  const RunResult look = RunnerOf(b_).RunWithin(
+      b_.Launcher(), {"--user-dict", kept + "/words.df", "--pair", "de-fr", "look", "Alt"});
+  EXPECT_NE(look.status, 0);
+  EXPECT_TRUE(Holds(look.err, kept + "/words.df")) << look.err;
+  EXPECT_TRUE(Holds(look.err, "ask them")) << look.err;
+  EXPECT_TRUE(Holds(look.err, "copy it")) << look.err;
+  EXPECT_FALSE(Holds(look.err, "take away their right")) << look.err;
 }
 
 }  // namespace
