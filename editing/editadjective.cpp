@@ -106,18 +106,19 @@ void CEditAdjective::ApplyHeadwordText(int isTarget, int keepAttributes) {
   if (IsCompoundText(lemma, isTarget)) {
     BuildSegments(isTarget);
     m_HeadIndex = SetHeadSegment(-1, isTarget);
-    if (changed) return;
-    converted = ConvertPlaceholders(isTarget);
+    // A typed frame ("tired of s.th.") becomes complements, never words of the adjective.
+    converted = ConvertTypedFrame(isTarget, changed);
   } else {
     if (!changed) {
       if (auto* adjective = dynamic_cast<CAdjective*>(m_pWord)) adjective->m_Postposed = 0;
     }
     m_pWord->m_BaseForm = isTarget ? lemma : MakeLower(lemma);
     m_HeadIndex = -1;
-    if (changed) return;
   }
-  m_pWord->m_Region = 0;
-  m_pWord->m_HasConditions = 0;
+  if (!changed) {
+    m_pWord->m_Region = 0;
+    m_pWord->m_HasConditions = 0;
+  }
   if (converted) {
     m_pWord->m_Lemma = "";
     CString rebuilt;

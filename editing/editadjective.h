@@ -45,6 +45,7 @@ class CEditAdverb : public CEditWord {
   CString& MakeLemmaText(CString text, int flags, CString& out) override;
   int GetSegmentLemmaText(int index, CString text, int compose, int flags, int tail,
                           CString& out) override;
+  int ReadsPlaceholders() override;  // 0: an adverb takes no frame
 
   // --- Hook of the language classes.
   virtual CString& InflectionText(CString& out);  // empty

@@ -74,6 +74,8 @@ void CEditAdverb::ApplyHeadwordText(int isTarget, int keepAttributes) {
   }
 }
 
+int CEditAdverb::ReadsPlaceholders() { return 0; }
+
 CString& CEditAdverb::MakeLemmaText(CString text, int, CString& out) {
   out = text;
   return wordparts::CutDoubleDash(out);

@@ -106,23 +106,26 @@ void CEditNoun::ApplyHeadwordText(int isTarget, int keepAttributes) {
   if (IsCompoundText(m_pWord->m_Lemma, isTarget)) {
     BuildSegments(isTarget);
     m_HeadIndex = SetHeadSegment(-1, isTarget);
-    if (!changed) converted = ConvertPlaceholders(isTarget);
+    // A typed frame ("answer to s.th.") becomes complements, never words of the noun.
+    converted = ConvertTypedFrame(isTarget, changed ? 1 : 0);
   } else {
     m_pWord->m_BaseForm = isTarget ? m_pWord->m_Lemma : MakeLower(m_pWord->m_Lemma);
   }
 
+  // The noun's text without its frame comes first: the defaults read it ("s.o." ends with
+  // a dot, and a text that does reads as an abbreviation).
+  if (converted) {
+    m_pWord->m_Lemma.Empty();
+    CString lemma;
+    CreateLemma("", isTarget, 0x10, lemma);
+    m_pWord->m_Lemma = lemma;
+  }
   // A changed headword keeps the attributes the user set unless it became another word.
   if (!changed || MakeLower(m_pWord->m_BaseForm).CompareNoCase(before) != 0) SetDefaults(isTarget);
 
   if (!changed) {
     m_pWord->m_Region = 0;
     m_pWord->m_HasConditions = 0;
-    if (converted) {
-      m_pWord->m_Lemma.Empty();
-      CString lemma;
-      CreateLemma("", isTarget, 0x10, lemma);
-      m_pWord->m_Lemma = lemma;
-    }
   }
 }
 

@@ -48,6 +48,7 @@ class CEditProperNoun : public CEditWord {
   int ChooseHead(int headIndex, int isTarget, int headGiven) override;
   int GetSegmentLemmaText(int index, CString text, int compose, int flags, int tail,
                           CString& out) override;
+  int ReadsPlaceholders() override;  // 0: a name takes no frame
 
   // --- Hooks of the language classes.
   virtual CString& NumberText(CString& out, int uiOffset);

@@ -109,6 +109,8 @@ void CEditProperNoun::ApplyHeadwordText(int isTarget, int keepAttributes) {
   }
 }
 
+int CEditProperNoun::ReadsPlaceholders() { return 0; }
+
 CString& CEditProperNoun::MakeLemmaText(CString text, int flags, CString& out) {
   wordparts::CutDoubleDash(text);
   if (flags == 1) text += "s";

@@ -137,11 +137,10 @@ void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
   if (IsCompoundText(lemma, isTarget)) {
     BuildSegments(isTarget);
     m_HeadIndex = SetHeadSegment(-1, isTarget);
-    // A frame typed with the verb ("hand s.th. to s.o.") becomes its complements, in a changed
-    // text as in a new one: its placeholders are no words of the verb, and kept as segments
-    // they would be stored as their case keywords ("hand acc to dat").
-    if (m_HeadIndex >= 0 && (!changed || HasPlaceholderSegment()))
-      converted = ConvertPlaceholders(isTarget);
+    // A frame typed with the verb ("hand s.th. to s.o.") becomes its complements: its
+    // placeholders are no words of the verb, and kept as segments they would be stored as
+    // their case keywords ("hand acc to dat").
+    if (m_HeadIndex >= 0) converted = ConvertTypedFrame(isTarget, changed);
     // A Spanish verb has no class that names its head: its text is kept whole, since the
     // record is written from the base form and the segments after the head, and so would
     // store nothing of it.
@@ -183,13 +182,6 @@ void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
     // words and none at either end, or the entry could not be found by it.
     m_pWord->m_Lemma = m_pWord->CollapseWhiteSpace(rebuilt);
   }
-}
-
-bool CEditVerb::HasPlaceholderSegment() const {
-  for (int i = 0; i < m_pWord->m_Segments.GetSize(); ++i)
-    if (static_cast<const CMultiwordPart*>(m_pWord->m_Segments.GetAt(i))->m_Flags & kSegPlaceholder)
-      return true;
-  return false;
 }
 
 CString CEditVerb::WordsBesideHead() const {

@@ -41,7 +41,6 @@ class CEditVerb : public CEditWord {
   int m_SyntaxFieldId = 0;
 
  private:
-  bool HasPlaceholderSegment() const;
   // The words of the text other than the head verb (an English verb's particle among them).
   CString WordsBesideHead() const;
 };

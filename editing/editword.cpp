@@ -65,6 +65,7 @@ CString& CEditWord::AddReflexiveBefore(CString& lemma) { return lemma; }
 CString& CEditWord::AddReflexiveAfter(CString& lemma) { return lemma; }
 CString& CEditWord::AddLemmaSuffix(CString& lemma) { return lemma; }
 int CEditWord::UseWholeLemmaText(int) { return 0; }
+int CEditWord::ReadsPlaceholders() { return 1; }
 
 // --- Word queries and texts.
 

@@ -65,6 +65,9 @@ class WF_EXPORT CEditWord : public CObject, public virtual CLexTools {
   virtual CString& AddReflexiveAfter(CString& lemma);
   virtual CString& AddLemmaSuffix(CString& lemma);
   virtual int UseWholeLemmaText(int flags);
+  // 1 when the text's "s.o."/"jdm." read as placeholders of a frame (the classes that make
+  // complements of them); a class without complements keeps them as words, as typed.
+  virtual int ReadsPlaceholders();
 
   // --- Attribute block and labels (editwordattributes.cpp).
   void RenderAttributes(CEntryTextView* sink, int flags, int sourceMask, int targetMask,
@@ -130,6 +133,11 @@ class WF_EXPORT CEditWord : public CObject, public virtual CLexTools {
   int CheckSegments(CString reference, CString text, int isTarget);
   void ReselectHead(CString text, int isTarget);
   int ConvertPlaceholders(int isTarget);
+  // A frame typed with the word ("tired of s.th.") becomes its complements, in a changed
+  // text as in a new one: a changed translation gives the complements it had up for those
+  // typed, so it ends as the same text typed as a new translation does. 1 when converted.
+  int ConvertTypedFrame(int isTarget, int changed);
+  bool HasPlaceholderSegment() const;
   int FindTrailingPunctuation(int from);
   // Exported: the lemma text of a word for every part of the system (runs under the
   // library's module state).

@@ -278,6 +278,27 @@ int CEditWord::ConvertPlaceholders(int isTarget) {
   return converted;
 }
 
+bool CEditWord::HasPlaceholderSegment() const {
+  const CCollection& list = m_pWord->m_Segments;
+  for (int i = 0; i < segments::Count(list); ++i)
+    if ((segments::FlagsAt(list, i) & kSegPlaceholder) != 0) return true;
+  return false;
+}
+
+int CEditWord::ConvertTypedFrame(int isTarget, int changed) {
+  // A changed text without a placeholder keeps the complements set for the word: its words
+  // name no frame of their own.
+  if (changed == 0) return ConvertPlaceholders(isTarget);
+  if (!HasPlaceholderSegment()) return 0;
+  // The typed slots would stand beside the old ones, and the match to the source's slots
+  // would keep the old. A source word keeps its slots: its translations point at them.
+  if (isTarget != 0) {
+    m_pWord->DeleteAllSlots();
+    m_pWord->DeleteAllSyntaxParts();
+  }
+  return ConvertPlaceholders(isTarget);
+}
+
 int CEditWord::FindTrailingPunctuation(int from) {
   const CCollection& list = m_pWord->m_Segments;
   for (int i = from < 0 ? 0 : from; i < segments::Count(list); ++i) {

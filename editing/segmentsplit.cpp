@@ -117,7 +117,7 @@ int CEditWord::IsCompoundText(CString text, int isTarget) {
 
 void CEditWord::SplitSegments(CCollection* list, CString text, int isTarget) {
   if (list == nullptr || IsCompoundText(text, isTarget) == 0) return;
-  const std::unique_ptr<CPronoun> pronoun(CreatePronounWord());
+  const std::unique_ptr<CPronoun> pronoun(ReadsPlaceholders() != 0 ? CreatePronounWord() : nullptr);
   int placeholderState = 0;  // carried from one placeholder of the text to the next
 
   const std::string copy = text.str();

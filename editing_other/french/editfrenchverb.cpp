@@ -96,9 +96,12 @@ CString CEditFrenchVerb::FinishUsageText(CString reflexive, const CString& objec
   CString verbText = VerbForm(citation);
   CString part;
   GetSegmentText(headMask, part);
-  if (verbText.IsEmpty()) {
-    // A verb of several words whose head the inflection library cannot form ("faire
-    // attention"): the usage names it as written rather than leave a gap where it stands.
+  // A verb of several words whose head the inflection library cannot form ("faire
+  // attention") is named as written rather than leave a gap where it stands; so is a
+  // translation of several words ("parler à qqn"), whose text is stored as written and would
+  // otherwise show only its head before the Save.
+  const bool severalWords = m_pSourceEditWord != nullptr && m_pWord->m_Lemma.Find(' ') >= 0;
+  if (verbText.IsEmpty() || severalWords) {
     verbText = !m_pWord->m_Lemma.IsEmpty() ? m_pWord->m_Lemma : m_pWord->m_BaseForm;
     part = "";
   }
