@@ -34,9 +34,12 @@ std::vector<std::string> FirstHeadwords(int handle, std::size_t count) {
       DictGetLemmaIndexes(handle, LEX_DICT_SYSTEM, "", LEX_MODE_AT_OR_AFTER, index, headword);
   // A row the engine cannot take (LEX_E_FORMAT) stands in for no word: the walk steps over
   // it and goes on to the sound ones after it.
+  // A step that names the row named before did not move: the walk ends there.
   while ((result == 0 || result == LEX_E_FORMAT) && out.size() < count) {
     if (result == 0) out.emplace_back(headword);
+    const std::string before(headword);
     result = DictGetNextLemmaIndexes(handle, LEX_DICT_SYSTEM, index, headword);
+    if (result == LEX_E_FORMAT && before == headword) break;
   }
   return out;
 }

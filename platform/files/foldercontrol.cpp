@@ -235,7 +235,10 @@ bool StrangerMayWriteFile(int fd, const struct stat& file, UserId trusted) {
 }
 
 std::optional<gid_t> SharingGroup(int fd, const struct stat& folder, UserId caller) {
-  if (caller == 0 || !S_ISDIR(folder.st_mode) || WritableByOthers(folder.st_mode))
+  // A folder its group may not write (its group bits, the ACL's mask where it has one) is
+  // shared with nobody: its members only read there, as anyone else does.
+  if (caller == 0 || !S_ISDIR(folder.st_mode) || WritableByOthers(folder.st_mode) ||
+      (folder.st_mode & S_IWGRP) == 0)
     return std::nullopt;
   const gid_t group = folder.st_gid;
   if (!ProcessInGroup(group)) return std::nullopt;

@@ -103,10 +103,10 @@ bool StrangersEntryInSticky(const struct stat& folder, UserId entryOwner, UserId
 bool StrangerMayWriteFile(int fd, const struct stat& file, UserId trusted);
 
 // A folder a group shares: its group is one the caller's process is in (the caller not the
-// administrator, who stays under the rule above), its owner is a member, the others may not
-// write it, and neither its access ACL nor its default ACL lets anyone outside the group
-// write. Its members then are no strangers to one another there: the group's number, none
-// for any other folder.
+// administrator, who stays under the rule above), its group may write it, its owner is a
+// member, the others may not write it, and neither its access ACL nor its default ACL lets anyone
+// outside the group write. Its members then are no strangers to one another there: the group's
+// number, none for any other folder.
 std::optional<gid_t> SharingGroup(int fd, const struct stat& folder, UserId caller);
 
 // The same for a folder that is not the caller's own by the rule above (a stranger owns it, or

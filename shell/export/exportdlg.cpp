@@ -216,20 +216,34 @@ void CExportDlg::SetStatus(int n) {
   Enable(IDCANCEL, false);
 }
 
-int CExportDlg::StepOverDamaged(int rc, char* next) {
+int CExportDlg::StepOverDamaged(int rc, char* next, CString from) {
   // The engine's cursor stands on a row it could not take, and names it: the next step goes
-  // on past it, so one damaged row leaves out only its own entry.
+  // on past it, so one damaged row leaves out only its own entry. A step that names the row
+  // it began at did not move: the walk cannot read on there, which the caller is told (that
+  // row is not named damaged for it). A stop ends the walk wherever it lands.
   while (rc == LEX_E_FORMAT) {
+    if (HostStops()) {
+      m_Abort = 1;
+      return LEX_NOT_FOUND;
+    }
+    if (from == next) return rc;
     if (!m_Damaged.Find(next)) m_Damaged.AddTail(next);
+    from = next;
     rc = DictGetNextLemmaIndexes(m_Handle, m_Dictionary, nullptr, next);
   }
   return rc;
 }
 
+bool CExportDlg::HostStops() {
+  const ExportProgressHook hook = GetExportProgressHookState();
+  return hook != nullptr && hook(m_Position, m_EntryCount) != 0;
+}
+
 int CExportDlg::FirstHeadword(CString& word) {
   char next[LEX_MAX_HEADWORD] = {};
   const int rc = StepOverDamaged(
-      DictGetLemmaIndexes(m_Handle, m_Dictionary, "", LEX_MODE_AT_OR_AFTER, nullptr, next), next);
+      DictGetLemmaIndexes(m_Handle, m_Dictionary, "", LEX_MODE_AT_OR_AFTER, nullptr, next), next,
+      CString());
   if (rc == LEX_OK) word = next;
   // Damaged rows only (or an index in another order, named at its first row): the dictionary
   // is not empty. The export goes on with no entry to write and names them.
@@ -256,7 +270,7 @@ int CExportDlg::NextHeadword(CString& word) {
   int rc = DictGetLemmaIndexes(m_Handle, m_Dictionary, word, LEX_MODE_AT_OR_AFTER, nullptr, next);
   if (rc == LEX_OK && word == next)
     rc = DictGetNextLemmaIndexes(m_Handle, m_Dictionary, nullptr, next);
-  rc = StepOverDamaged(rc, next);
+  rc = StepOverDamaged(rc, next, word);
   if (rc == LEX_OK) word = next;
   return rc;
 }
@@ -330,7 +344,9 @@ void CExportDlg::OnStep() {
   const int next = m_Abort == 0 && !m_XmlFailed && m_Position < m_EntryCount
                        ? NextHeadword(m_Headword)
                        : LEX_NOT_FOUND;
-  if (next != LEX_OK && next != LEX_NOT_FOUND) m_WalkError = next;
+  // A walk the engine could not read on after a stop (its statement ended by it) is cancelled.
+  if (next != LEX_OK && next != LEX_NOT_FOUND && m_Abort == 0 && HostStops()) m_Abort = 1;
+  if (next != LEX_OK && next != LEX_NOT_FOUND && m_Abort == 0) m_WalkError = next;
   if (next == LEX_OK) {
     PumpMessages();
     // The host may have stopped the dialog meanwhile: then the chain ends here.
@@ -508,7 +524,8 @@ void CExportDlg::OnSpelling() {
       }
       const int next = NextHeadword(m_Headword);
       m_pEntry.reset();
-      if (next != LEX_OK && next != LEX_NOT_FOUND) m_WalkError = next;
+      if (next != LEX_OK && next != LEX_NOT_FOUND && m_Abort == 0 && HostStops()) m_Abort = 1;
+      if (next != LEX_OK && next != LEX_NOT_FOUND && m_Abort == 0) m_WalkError = next;
       if (next != LEX_OK) break;
     }
   }

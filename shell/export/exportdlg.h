@@ -142,9 +142,12 @@ class WF_EXPORT CExportDlg : public CDialog {
   void EnableSystemClose(bool enable);
   void Enable(int id, bool enable);
   // The first headword (mode 4 on ""), the next after the current one.
-  // rc of a look-up or step that wrote its headword to next: a damaged row it met is named
-  // in m_Damaged and stepped over, until a row that reads or the end.
-  int StepOverDamaged(int rc, char* next);
+  // rc of a look-up or step from `from` that wrote its headword to next: a damaged row it
+  // met is named in m_Damaged and stepped over, until a row that reads or the end.
+  int StepOverDamaged(int rc, char* next, CString from);
+  // Whether the host asked the export to stop (its progress hook answers so): the walk ends
+  // there and the export is cancelled, whatever the engine answered meanwhile.
+  bool HostStops();
   // The first headword that reads; LEX_OK with word empty when only damaged rows came.
   int FirstHeadword(CString& word);
   int NextHeadword(CString& word);

@@ -85,8 +85,10 @@ CMergeEntryDlg::CMergeEntryDlg(UINT templateNumber, CWnd* parent, int sourceDict
   int place = 1;
   while (std::strcmp(word, start) != 0) {
     // A damaged row (LEX_E_FORMAT) has its place as well: the walk steps over it.
+    const CString before(word);
     const int rc = DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word);
     if (rc != LEX_OK && rc != LEX_E_FORMAT) return;
+    if (rc == LEX_E_FORMAT && before == word) return;  // a step that did not move
     ++place;
   }
   m_Position = place - 1;
@@ -159,7 +161,7 @@ BOOL CMergeEntryDlg::OnInitDialog() {
   char word[LEX_MAX_HEADWORD] = {};
   if (StepOverDamaged(DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_AT_OR_AFTER,
                                           index, word),
-                      word) == LEX_OK) {
+                      word, CString()) == LEX_OK) {
     m_Headword = word;
     PostMessage(WM_COMMAND, kNextHeadword, 0);
   }
@@ -437,13 +439,17 @@ void CMergeEntryDlg::RenderTarget() {
                     m_StringOffset);
 }
 
-int CMergeEntryDlg::StepOverDamaged(int rc, char* word) {
+int CMergeEntryDlg::StepOverDamaged(int rc, char* word, CString from) {
   // The engine's cursor stands on a source row it could not take (a damaged index or
   // headword) and names it: it is left out and named as damaged, and the next step goes on
   // past it, so the entries after it are merged all the same.
+  // A step that names the row it began at did not move: the walk cannot read on there (that
+  // row is not named damaged for it).
   while (rc == LEX_E_FORMAT) {
+    if (from == word) return rc;
     m_Skipped.push_back({CString(word), SkippedHeadword::Reason::SourceDamaged});
     ++m_Position;
+    from = word;
     rc = DictGetNextLemmaIndexes(m_Handle, m_SourceDict, nullptr, word);
   }
   return rc;
@@ -456,7 +462,7 @@ void CMergeEntryDlg::NextHeadword(WalkEnd end) {
   char word[LEX_MAX_HEADWORD] = {};
   int rc = DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, nullptr, word);
   if (rc == LEX_OK) rc = DictGetNextLemmaIndexes(m_Handle, m_SourceDict, nullptr, word);
-  rc = StepOverDamaged(rc, word);
+  rc = StepOverDamaged(rc, word, m_Headword);
   // A headword the walk could not step to (the source failed) ends the walk: the caller is
   // told.
   if (rc != LEX_OK && rc != LEX_NOT_FOUND) {

@@ -166,7 +166,8 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   void NextHeadword(WalkEnd end);
   // rc of a look-up or step in the source that wrote its headword to word: each damaged row
   // it met is skipped as SourceDamaged and stepped over, until a row that reads or the end.
-  int StepOverDamaged(int rc, char* word);
+  // from: the headword the step or look-up began at (empty for a seek from the start).
+  int StepOverDamaged(int rc, char* word, CString from);
   // Bulk durability of the target on or off; off syncs what the bulk commits wrote.
   void SetBulk(bool on);
   void EndBulk();

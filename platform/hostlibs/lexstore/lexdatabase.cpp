@@ -22,6 +22,7 @@
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/ownerslog.h"
 #include "platform/hostlibs/lexstore/statementstop.h"
 #include "platform/hostlibs/lexstore/writehook.h"
 
@@ -131,8 +132,9 @@ std::string AsItStandsUri(const std::string& path) {
 }
 
 // Opens a connection with the collation registered; SQLite code.
-int OpenConnection(const std::string& path, int flags, sqlite3** db) {
-  int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, FrameWritesVfs());
+int OpenConnection(const std::string& path, int flags, sqlite3** db,
+                   const char* vfs = FrameWritesVfs()) {
+  int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, vfs);
   if (rc == SQLITE_OK) {
     // Dictionaries come from elsewhere (merge and import sources): their schema may not
     // run functions with side effects or write into the file's inner structure.
@@ -307,11 +309,22 @@ int Database::Create(const std::string& path, int languagePair, bool reserved) {
 int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   path_ = path;
   writable_ = writable;
+  // Another user's file is read with the log its owner keeps beside it where that is found:
+  // as it stands, it would show only what the owner's checkpoints copied, and a checkpoint
+  // rewriting its pages under a read would make sound entries read as damaged.
+  const bool withOwnersLog = asItStands && file_ && fileFolder_ && OwnersLogVfs() != nullptr;
   const int rc =
-      asItStands
+      withOwnersLog ? OpenConnection(OwnersLogUri(fileFolder_->Get(), fileName_, file_->Get()),
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db_, OwnersLogVfs())
+      : asItStands
           ? OpenConnection(AsItStandsUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db_)
           : OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db_);
   if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
+  if (withOwnersLog) {
+    // Nothing of the owner's is written: no checkpoint at close, no temporary file.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+  }
   // SQLite's own page cache (about 2 MB). It keeps the inner pages of the tables, which
   // every look-up passes, and recycles its pages once full: a walk over a large dictionary
   // reads each page once from the system's file cache into a page it reuses. A cache
@@ -501,6 +514,8 @@ int Database::OpenPlace(const Place& place, const std::string& given, bool writa
   std::unique_ptr<Database> d(new Database());
   d->folder_ = place.folder;
   d->file_ = place.file;
+  d->fileFolder_ = place.fileFolder;
+  d->fileName_ = place.fileName;
   int rc = d->Connect(path, false, asItStands || (otherNames && !LogBeside(path)));
   if (replaced()) return RefuseReplaced(given);
   if (rc == LEX_OK) rc = d->VerifyFormat();

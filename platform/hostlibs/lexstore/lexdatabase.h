@@ -298,6 +298,9 @@ class Database {
   std::shared_ptr<const win::HeldFolder> folder_;
   // The file itself, held while the connection names it by it (read as it stands).
   std::shared_ptr<const win::Descriptor> file_;
+  // The folder of its one name and that name, where its owner's log is read (ownerslog.h).
+  std::shared_ptr<const win::Descriptor> fileFolder_;
+  std::string fileName_;
   sqlite3* db_ = nullptr;
   std::string path_;
   // The wait for another writer: the naps taken since it last committed, and the log index

@@ -326,6 +326,40 @@ int WalkToPlace(const std::string& reach, const std::string& shown, Place& out) 
   return JudgePlace(folder, folder->Name(), shown, out);
 }
 
+// Whether what stands at name in folder may be the owner's log or its index: nothing, or a
+// plain file of one name of the owner's.
+bool OwnersCompanion(int folder, const std::string& name, uid_t owner) {
+  struct stat status {};
+  if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == owner;
+}
+
+// The folder that holds the one name of the file held by fd (status its own) and that name,
+// where its owner's log would lie: found by the path the system gives the file, and taken only
+// when that name in it is the very file, of one name, and what stands beside it at the log's
+// and index's names may be the owner's.
+void FindFileFolder(int fd, const struct stat& status, Place& out) {
+  if (status.st_nlink != 1) return;
+  char buffer[4096];
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = ::readlink(self.c_str(), buffer, sizeof buffer - 1);
+  if (length <= 1 || buffer[0] != '/') return;
+  const std::string path(buffer, static_cast<std::size_t>(length));
+  const std::size_t slash = path.rfind('/');
+  const std::string name = path.substr(slash + 1);
+  if (name.empty()) return;
+  auto folder = std::make_shared<const win::Descriptor>(
+      ::open(slash == 0 ? "/" : path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat there {};
+  if (!*folder || ::fstatat(folder->Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(there.st_mode) || there.st_dev != status.st_dev || there.st_ino != status.st_ino)
+    return;
+  for (const char* suffix : {"-wal", "-shm"})
+    if (!OwnersCompanion(folder->Get(), name + suffix, status.st_uid)) return;
+  out.fileFolder = std::move(folder);
+  out.fileName = name;
+}
+
 // FindPlaceToRead for the path reach, named shown.
 int PlaceToRead(const std::string& reach, const std::string& shown, Place& out,
                 const LexFileSeen* seen = nullptr) {
@@ -346,6 +380,7 @@ int PlaceToRead(const std::string& reach, const std::string& shown, Place& out,
   const std::size_t slash = reach.find_last_of('/');
   out.name = slash == std::string::npos ? reach : reach.substr(slash + 1);
   out.path = "/proc/self/fd/" + std::to_string(file->Get());
+  FindFileFolder(file->Get(), status, out);
   out.file = std::move(file);
   out.folder.reset();
   return LEX_OK;

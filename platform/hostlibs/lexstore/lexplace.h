@@ -27,6 +27,10 @@ struct Place {
   // A file read as it stands (FindPlaceToRead): the file itself held, path /proc/self/fd/N;
   // no folder, and nothing beside the file is opened or made.
   std::shared_ptr<const win::Descriptor> file;
+  // With file: the folder that holds its one name (O_PATH) and that name, when found, so that
+  // the log its owner keeps beside it is read with it (ownerslog.h); none otherwise.
+  std::shared_ptr<const win::Descriptor> fileFolder;
+  std::string fileName;
   // Refused because another file stands where the caller's look found one (FindPlaceAt).
   bool replaced = false;
   // The file judged in folder (device and inode): what the engine's open must reach.

@@ -1,0 +1,39 @@
+#pragma once
+// A file layer that reads another user's dictionary (lexplace.h, FindPlaceToRead) with the
+// write-ahead log its owner keeps beside it, and writes nothing anywhere.
+//
+// Read as it stands, such a file shows only what its owner's checkpoints copied into it, and
+// pages a checkpoint rewrites under a read mix two states: a sound entry would read as
+// damaged. So the reader takes part in SQLite's protocol for readers of a log: it holds
+// SQLite's read locks in the owner's log index ("-shm"), which keep the owner's checkpoints
+// from rewriting what its snapshot reads, and reads the pages the log holds. Everything is
+// read, nothing written, made, truncated, renamed or changed in owner:
+//   - the database, the log and its index are opened to read only, each a plain file of one
+//     name that the dictionary's owner owns (judged through an O_PATH descriptor before it is
+//     opened, so no device or pipe is ever opened); none is ever made;
+//   - the index is never mapped: its pages are copied into memory of this process with
+//     pread whenever SQLite takes a lock in it or asks for a barrier. A mapping of another
+//     user's file would end the process (SIGBUS) when its owner cuts it short;
+//   - the copy is made safe for SQLite before it sees it: a hash slot that points past its
+//     page's frames (SQLite would read past the copy) is dropped, and no more index pages
+//     are copied than a log of a million frames needs;
+//   - only shared locks are taken, as open-file-description locks, so that closing one
+//     connection's index never drops another's; an exclusive one is refused as busy.
+// An index that no process of the owner holds (no owner at work) is not trusted: SQLite then
+// reads the log itself, checking each frame. Where the log cannot be read so (another file
+// at its name), the read fails as unreadable rather than as damaged.
+
+#include <string>
+
+namespace lexstore {
+
+// The name of the layer for sqlite3_open_v2, registered on first use (never as the
+// default); null when it could not be registered.
+const char* OwnersLogVfs();
+
+// The URI that opens the dictionary held by descriptor `held` through this layer, named as
+// `name` in the folder held by descriptor `folder` (O_PATH), so that SQLite finds its log and
+// index beside it.
+std::string OwnersLogUri(int folder, const std::string& name, int held);
+
+}  // namespace lexstore

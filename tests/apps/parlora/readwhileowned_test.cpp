@@ -1,0 +1,388 @@
+// A dictionary in its owner's own folder (0755, the owner's group's), read by others while the
+// owner works in it, each a process of its own: a member of the owner's group reads it as a
+// user outside the group does; every answer of a look, a list or an export is the state of one
+// commit of the owner's (old or new), no sound entry is named damaged, an export is whole or
+// absent, and nothing of the owner's is written. The users are made for the test (root only);
+// without them the tests are skipped.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foldersnapshot.h"
+#include "interactive.h"
+#include "parlorarun.h"
+#include "says.h"
+#include "tests/support/temp_folder.h"
+
+namespace parloratest {
+// Named: the tests of this folder are built as one unit.
+namespace readwhileowned {
+
+struct Account {
+  std::string name;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  std::string Launcher() const {
+    return "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(gid) +
+           " --init-groups";
+  }
+  std::vector<std::string> LauncherArgs() const {
+    return {"/usr/bin/setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
+            "--init-groups"};
+  }
+};
+
+// "Neu" words of import round r, line n, in the order the import reads them.
+std::string NewWord(int round, int line) {
+  char text[32];
+  std::snprintf(text, sizeof text, "Neu%02dx%05d", round, line);
+  return text;
+}
+
+class OwnersDictionary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "making users for the test needs root";
+    const std::string tag = std::to_string(::getpid());
+    group_ = "prg" + tag;
+    if (!Shell("groupadd " + group_)) GTEST_SKIP() << "groupadd cannot make a group here";
+    madeGroup_ = true;
+    for (Account* account : {&owner_, &member_, &outsider_}) {
+      account->name = std::string(account == &owner_    ? "pro"
+                                  : account == &member_ ? "prm"
+                                                        : "prx") +
+                      tag;
+      const std::string groups = account == &outsider_ ? "" : " -G " + group_;
+      if (!Shell("useradd -M -U -s /usr/sbin/nologin" + groups + " " + account->name))
+        GTEST_SKIP() << "useradd cannot make the test's users here";
+      made_.push_back(account->name);
+      const passwd* entry = ::getpwnam(account->name.c_str());
+      ASSERT_NE(entry, nullptr);
+      account->uid = entry->pw_uid;
+      account->gid = entry->pw_gid;
+    }
+    const group* entry = ::getgrnam(group_.c_str());
+    ASSERT_NE(entry, nullptr);
+    // The owner's own folder: the group's, but only the owner writes it.
+    ASSERT_EQ(::chmod(base_.Native().c_str(), 0755), 0);
+    own_ = base_.Native("own");
+    ASSERT_EQ(::mkdir(own_.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(own_.c_str(), owner_.uid, entry->gr_gid), 0);
+    ASSERT_EQ(::chmod(own_.c_str(), 0755), 0);
+    dict_ = own_ + "/words.df";  // the name the import gives German-French
+    for (const Account* account : {&owner_, &member_, &outsider_}) {
+      const std::string folder = RunnerOf(*account).Path();
+      ASSERT_EQ(::chown(folder.c_str(), account->uid, account->gid), 0);
+    }
+  }
+
+  void TearDown() override {
+    for (const std::string& name : made_) Shell("userdel " + name + " 2>/dev/null");
+    if (madeGroup_) Shell("groupdel " + group_ + " 2>/dev/null");
+  }
+
+  static bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+  const ParloraRunner& RunnerOf(const Account& account) const {
+    return &account == &owner_ ? runOwner_ : &account == &member_ ? runMember_ : runOutsider_;
+  }
+
+  RunResult As(const Account& account, std::vector<std::string> args) const {
+    args.insert(args.begin(), {"--user-dict", dict_, "--pair", "de-fr"});
+    return RunnerOf(account).RunWithin(account.Launcher(), args);
+  }
+
+  // The owner imports lines into its dictionary (made when missing), under the list's name.
+  RunResult Import(const std::string& name, const std::string& lines) const {
+    const ParloraRunner& own = RunnerOf(owner_);
+    const std::string list = own.Path(name);
+    std::ofstream(list, std::ios::binary) << lines;
+    (void)!::chown(list.c_str(), owner_.uid, owner_.gid);
+    return own.RunWithin(owner_.Launcher(), {"--user-dict", own.Path("own.df"), "--pair", "de-fr",
+                                             "import", list, "--dict", own_ + "/words",
+                                             "--protocol", own.Path(name + ".prt"), "--run"});
+  }
+
+  // The owner's dictionary with the words Alt and Grund00000.. (count of them), everyone's
+  // to read.
+  void MakeDictionary(int count) {
+    std::ostringstream lines;
+    lines << "Alt@@@old@@@n\n";
+    for (int n = 0; n < count; ++n) {
+      char word[32];
+      std::snprintf(word, sizeof word, "Grund%05d", n);
+      lines << word << "@@@base" << n << "@@@n\n";
+    }
+    const RunResult made = Import("base.txt", lines.str());
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    ASSERT_EQ(::chmod(dict_.c_str(), 0644), 0);
+  }
+
+  testsupport::TempFolder base_{"owned"};
+  ParloraRunner runOwner_, runMember_, runOutsider_;
+  std::string group_;
+  bool madeGroup_ = false;
+  std::vector<std::string> made_;
+  Account owner_, member_, outsider_;
+  std::string own_, dict_;
+};
+
+// The folder lets only its owner write: a member of its group reads the dictionary as anyone
+// else does (look, list, export), and nothing is made or changed there.
+TEST_F(OwnersDictionary, AMemberOfTheFoldersGroupReadsItAsAnyoneElse) {
+  MakeDictionary(0);
+  for (const Account* reader : {&member_, &outsider_}) {
+    SCOPED_TRACE(reader->name);
+    const auto before = FolderSnapshot(own_);
+    const std::string out = RunnerOf(*reader).Path("out.xml");
+    const struct {
+      const char* name;
+      std::vector<std::string> args;
+      const char* shows;
+    } uses[] = {
+        {"look", {"look", "Alt"}, "old"},
+        {"list", {"list", "A"}, "Alt"},
+        {"export", {"export", "--xml", out}, "old"},
+    };
+    for (const auto& use : uses) {
+      SCOPED_TRACE(use.name);
+      const RunResult run = As(*reader, use.args);
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      EXPECT_FALSE(Says(run.err, "reading only")) << run.err;
+      const std::string shown = std::string(use.name) == "export" ? ReadFile(out) : run.out;
+      EXPECT_TRUE(Says(shown, use.shows)) << shown;
+    }
+    EXPECT_EQ(FolderSnapshot(own_), before);
+  }
+}
+
+// What one reader was told, judged against the owner's imports: rounds [0, done) had ended
+// before the reader began, rounds from `begun` on had not begun when it ended.
+struct Told {
+  std::string what;
+  RunResult run;
+  std::string exported;  // the export's file, when it was written
+  bool fileThere = false;
+  int done = 0;
+  int begun = 0;
+};
+
+// The owner imports round after round of new words while a member of its group and a user
+// outside it read, one process after another, until the owner is done: every reader's answer
+// is the state of one commit (every word of an ended round there, none of a round not begun,
+// a round under way shown as a first part of its lines), nothing named damaged, each export
+// whole or not written.
+TEST_F(OwnersDictionary, ReadersAnswerAsOfOneCommitWhileTheOwnerImports) {
+  constexpr int kBase = 4000, kRounds = 4, kLines = 3000;
+  MakeDictionary(kBase);
+  std::atomic<int> begun{0}, done{0};
+  std::vector<RunResult> imports;
+  std::thread owner([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      std::ostringstream lines;
+      for (int n = 0; n < kLines; ++n) lines << NewWord(round, n) << "@@@new" << n << "@@@n\n";
+      begun = round + 1;
+      imports.push_back(Import("round" + std::to_string(round) + ".txt", lines.str()));
+      done = round + 1;
+    }
+  });
+  std::vector<Told> told;
+  for (int turn = 0; done < kRounds || turn < 6; ++turn) {
+    const Account& reader = turn % 2 == 0 ? member_ : outsider_;
+    Told t;
+    t.done = done;
+    const std::string out = RunnerOf(reader).Path("out" + std::to_string(turn) + ".xml");
+    switch (turn % 3) {
+      case 0:
+        t.what = "list";
+        t.run = As(reader, {"list", "Neu", "--count", "20000"});
+        break;
+      case 1: {
+        // The last word of the last ended round, or a word that is always there.
+        const std::string word = t.done > 0 ? NewWord(t.done - 1, kLines - 1) : "Grund00007";
+        t.what = "look " + word;
+        t.run = As(reader, {"look", word});
+        break;
+      }
+      default:
+        t.what = "export";
+        t.run = As(reader, {"export", "--xml", out});
+        t.fileThere = std::filesystem::exists(out);
+        t.exported = ReadFile(out);
+        std::filesystem::remove(out);
+        break;
+    }
+    t.begun = begun;
+    told.push_back(std::move(t));
+  }
+  owner.join();
+  for (const RunResult& import : imports) EXPECT_EQ(import.status, 0) << import.out << import.err;
+
+  for (const Told& t : told) {
+    SCOPED_TRACE(t.what + ", rounds done " + std::to_string(t.done) + ", begun " +
+                 std::to_string(t.begun));
+    EXPECT_FALSE(Says(t.run.out + t.run.err, "damaged")) << t.run.out << t.run.err;
+    if (t.what.rfind("look", 0) == 0) {
+      EXPECT_EQ(t.run.status, 0) << t.run.err;
+      continue;
+    }
+    std::string shown = t.what == "list" ? t.run.out : t.exported;
+    if (t.what == "export") {
+      EXPECT_EQ(t.run.status, 0) << t.run.err;
+      if (!t.fileThere) continue;  // not written: nothing half
+      EXPECT_TRUE(Says(shown, "</dict>")) << "an export cut short";
+      EXPECT_TRUE(Says(shown, "Grund03999")) << "an export without its last base word";
+    }
+    for (int round = 0; round < kRounds; ++round) {
+      // The lines of the round shown: a first part of them, all when the round had ended,
+      // none when it had not begun.
+      int first = 0;
+      while (first < kLines && Says(shown, NewWord(round, first))) ++first;
+      int any = first;
+      for (int n = first; n < kLines; ++n)
+        if (Says(shown, NewWord(round, n))) any = n + 1;
+      EXPECT_EQ(any, first) << "round " << round << ": a line shown after one missing";
+      if (round < t.done) {
+        EXPECT_EQ(first, kLines) << "round " << round << " ended before the read";
+      }
+      if (round >= t.begun) {
+        EXPECT_EQ(first, 0) << "round " << round << " had not begun";
+      }
+    }
+  }
+}
+
+// The owner's import holds its write inside a statement (its write lock held, pages of its
+// transaction perhaps in its log): readers answer at once with the last commit, and the
+// import stopped then leaves that commit as it was.
+TEST_F(OwnersDictionary, ReadersAnswerWhileTheOwnersWriteIsHeld) {
+  if (std::string(PARLORA_STALL_WRITE).empty())
+    GTEST_SKIP() << "the sanitizers' run-time must come before a preloaded library";
+  MakeDictionary(2000);
+  const ParloraRunner& own = RunnerOf(owner_);
+  const std::string list = own.Path("held.txt");
+  std::ofstream(list, std::ios::binary) << "Gehalten@@@held@@@n\n";
+  (void)!::chown(list.c_str(), owner_.uid, owner_.gid);
+  std::vector<std::string> launcher = owner_.LauncherArgs();
+  launcher.insert(launcher.end(), {"/usr/bin/env", std::string("LD_PRELOAD=") + PARLORA_STALL_WRITE,
+                                   "PARLORA_STALL_TABLE=lemma"});
+  Interactive importer({"--user-dict", own.Path("own.df"), "--pair", "de-fr", "import", list,
+                        "--dict", own_ + "/words", "--run"},
+                       own.Path(), own.Path("config"), launcher);
+  ASSERT_TRUE(importer.Started());
+  ASSERT_TRUE(importer.AwaitOutput("lexstore: a write held")) << importer.Output();
+  for (const Account* reader : {&member_, &outsider_}) {
+    SCOPED_TRACE(reader->name);
+    const RunResult look = As(*reader, {"look", "Grund01234"});
+    EXPECT_EQ(look.status, 0) << look.err;
+    EXPECT_TRUE(Says(look.out, "base1234")) << look.out;
+    const RunResult held = As(*reader, {"look", "Gehalten"});
+    EXPECT_NE(held.status, 0) << held.out;
+    EXPECT_FALSE(Says(held.out + held.err, "damaged")) << held.err;
+    const std::string out = RunnerOf(*reader).Path("held.xml");
+    const RunResult exported = As(*reader, {"export", "--xml", out});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    const std::string xml = ReadFile(out);
+    EXPECT_TRUE(Says(xml, "Grund01999")) << "an export without its last word";
+    EXPECT_FALSE(Says(xml, "Gehalten"));
+  }
+  importer.Signal(SIGTERM);
+  EXPECT_NE(importer.Finish(), 0) << importer.Output();
+  const RunResult after = As(outsider_, {"look", "Gehalten"});
+  EXPECT_NE(after.status, 0) << after.out;
+  EXPECT_FALSE(Says(after.out + after.err, "damaged")) << after.err;
+}
+
+}  // namespace readwhileowned
+
+namespace readwhileowned {
+
+// The leaf pages of the headword table in the dictionary file (SQLite's page statistics).
+std::vector<long> HeadwordLeaves(const std::string& path) {
+  std::vector<long> pages;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT pageno FROM dbstat WHERE name='lemma' AND pagetype='leaf' "
+                           "ORDER BY path",
+                           -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) pages.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return pages;
+}
+
+// A page of the headword table that does not read (its bytes overwritten): the walk of an
+// export cannot read on there. It ends, says so, and names no sound entry damaged; it never
+// steps on the spot.
+TEST(ParloraWalkOverDamagedRows, AWalkThatCannotReadOnEndsAndNamesNoEntryDamaged) {
+  const ParloraRunner parlora;
+  std::ostringstream lines;
+  for (int n = 0; n < 3000; ++n) lines << "Wort" << 10000 + n << "@@@word@@@n\n";
+  const std::string mine = ImportIntoMine(parlora, lines.str());
+  ASSERT_FALSE(mine.empty());
+  const std::vector<long> leaves = HeadwordLeaves(mine);
+  if (leaves.size() < 3) GTEST_SKIP() << "SQLite's page statistics are not built in here";
+  {
+    std::fstream file(mine, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp((leaves[leaves.size() / 2] - 1) * 4096 + 8);
+    const std::string garbage(4000, '\xab');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  const std::string out = parlora.Path("out.xml");
+  const RunResult run =
+      parlora.RunWithin("timeout 120", {"--user-dict", mine, "export", "--xml", out});
+  ASSERT_NE(run.status, 124) << "the walk stepped on the spot";
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_TRUE(Says(run.err, "could not be read")) << run.err;
+  EXPECT_FALSE(Says(run.err, "is damaged")) << run.err;
+}
+
+// A stop (SIGTERM) while the export steps over damaged rows is a cancel: nothing is written,
+// and nothing is said to be exported. The sound entries are the first 5 % of the rows, so
+// that the stop is sent as the walk reaches the damaged ones.
+TEST(ParloraWalkOverDamagedRows, AStopAmongDamagedRowsCancelsTheExport) {
+  const ParloraRunner parlora;
+  std::ostringstream lines;
+  for (int n = 0; n < 1000; ++n) lines << "Mitte" << 10000 + n << "@@@middle@@@n\n";
+  for (int n = 0; n < 19000; ++n) lines << "Zahl" << 100000 + n << "@@@number@@@n\n";
+  const std::string mine = ImportIntoMine(parlora, lines.str());
+  ASSERT_FALSE(mine.empty());
+  ASSERT_EQ(ExecOnDictionaryFile(
+                mine,
+                "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || 'x') "
+                "AS BLOB) WHERE CAST(headword AS BLOB) >= CAST('Zahl' AS BLOB)"),
+            "");
+  const std::string out = parlora.Path("out.xml");
+  // Its progress lines (standard error) are what the test waits for.
+  Interactive run({"--user-dict", mine, "export", "--xml", out}, parlora.Path(),
+                  parlora.Path("config"), {"/bin/sh", "-c", "exec \"$@\" 2>&1", "sh"});
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(run.AwaitOutput("  5%")) << run.Output();
+  run.Signal(SIGTERM);
+  EXPECT_NE(run.Finish(), 0) << run.Output();
+  EXPECT_FALSE(Says(run.Output(), "Exported")) << run.Output();
+  EXPECT_TRUE(Says(run.Output(), "cancelled")) << run.Output();
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace readwhileowned
+}  // namespace parloratest
