@@ -135,17 +135,22 @@ std::string ASchemaKind(const std::string& type) {
 }
 
 // The first object of found the engine does not make as it stands, in words; empty when
-// there is none.
+// there is none. An object of another kind under one of the engine's names (a view in place
+// of a table) is named first: what the engine reads through that name is not its own.
 std::string ForeignSchemaObject(const SchemaObjects& found, const SchemaObjects& engine) {
+  for (const auto& [name, object] : found) {
+    const auto own = engine.find(name);
+    if (own != engine.end() && own->second.type != object.type)
+      return "the dictionary file holds " + ASchemaKind(object.type) + " \"" + name +
+             "\" in place of the " + SchemaKindWord(own->second.type) +
+             " this program made; it is only read as it stands, not written";
+  }
   for (const auto& [name, object] : found) {
     const auto own = engine.find(name);
     std::string cause;
     if (own == engine.end()) {
       cause = "the dictionary file holds " + ASchemaKind(object.type) + " \"" + name +
               "\" that this program did not make";
-    } else if (own->second.type != object.type) {
-      cause = "the dictionary file holds " + ASchemaKind(object.type) + " \"" + name +
-              "\" in place of the " + SchemaKindWord(own->second.type) + " this program made";
     } else if (!(own->second == object)) {
       cause = std::string("the dictionary file holds the ") + SchemaKindWord(own->second.type) +
               " \"" + name + "\" changed from what this program made";
