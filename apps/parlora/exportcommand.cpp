@@ -21,6 +21,7 @@
 #include "apps/parlora/commands.h"
 #include "apps/parlora/countingwriter.h"
 #include "apps/parlora/damagedentry.h"
+#include "apps/parlora/damagedindex.h"
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/filepaths.h"
@@ -106,6 +107,12 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
       context.err << "parlora: the export was cancelled; " << path << " was left as it was\n";
       return kExitFailure;
     }
+    // A dictionary whose index stands in another order hides entries from the walk: what was
+    // written is not the dictionary, and the entry the walk stood on is sound.
+    if (const std::optional<std::string> index = DamagedIndexText(context.session.Handle())) {
+      context.err << "parlora: " << *index << "; " << path << " was left as it was\n";
+      return kExitFailure;
+    }
     if (!written) {
       // The spelling export's box was taken as its closing note: its reason is said here.
       const int error = dialog->GetWriteError();
@@ -181,9 +188,10 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
       context.err << NotFoundLine(invocation.words[i], words[i]);
       continue;
     }
-    // An entry read in part would be exported in part, as if the rest were not there.
+    // An entry read in part would be exported in part, as if the rest were not there. An
+    // index in another order is the file's damage, not the entry's.
     if (result == LEX_E_FORMAT || (result == 0 && UnreadableSenses(entry) > 0)) {
-      context.err << DamagedEntryLine(words[i]);
+      context.err << DamagedEntryLine(context.session.Handle(), words[i]);
       continue;
     }
     if (result != 0) {
