@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "parlorarun.h"
-#include "says.h"
 #include "plainreader.h"
+#include "says.h"
 
 namespace {
 
@@ -142,6 +142,17 @@ const DamageKind kDamages[] = {
      "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '{tree}#tree', "
      "'{house}#tree') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#tree'); DELETE FROM "
      "tnumstale; UPDATE tnum SET num = {house}, times = 0 WHERE num = {tree}",
+     "Baum"},
+    // The same with the change noted (triggers in place), the table's rows of Haus taken out
+    // first: the table no longer names the text that carries the number.
+    {"a number given, noted, after Haus's rows were taken out of the table",
+     "DELETE FROM tnum WHERE num IN ({house}, {home}); UPDATE transfer SET parts = "
+     "CAST(replace(CAST(parts AS TEXT), '{tree}#tree', '{house}#tree') AS BLOB) WHERE "
+     "instr(CAST(parts AS TEXT), '#tree')",
+     "Baum"},
+    {"a number given, noted, after every row of the table was taken out",
+     "DELETE FROM tnum; UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), "
+     "'{tree}#tree', '{house}#tree') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#tree')",
      "Baum"},
     {"an index naming a number its key does not hold",
      "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || '9') AS BLOB) "
