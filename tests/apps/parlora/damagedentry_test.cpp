@@ -467,6 +467,39 @@ TEST(ParloraDamagedEntry, TheExportsNameAnEntryReadInPart) {
   }
 }
 
+// An export that could write none of the entries (the only one is damaged) leaves an earlier
+// export at its target as it was, names the entry and fails: no empty file over it.
+TEST(ParloraDamagedEntry, AnExportOfNoEntryLeavesTheTargetAsItWas) {
+  const ParloraRunner parlora;
+  const std::string dict = parloratest::ImportIntoMine(parlora, "Bank@@@bench\n");
+  ASSERT_FALSE(dict.empty());
+  for (const char* option : {"--dic", "--xml"})
+    ASSERT_EQ(
+        parlora
+            .Run({"--user-dict", dict, "export", option, parlora.Path(std::string("o") + option)})
+            .status,
+        0);
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(
+                dict,
+                "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'bench', "
+                "'bench' || char(10) || 'x') AS BLOB) WHERE instr(CAST(parts AS TEXT), 'bench')"),
+            "");
+  for (const char* option : {"--dic", "--xml"}) {
+    SCOPED_TRACE(option);
+    const std::string target = parlora.Path(std::string("o") + option);
+    const std::string before = parloratest::ReadFile(target);
+    ASSERT_TRUE(Says(before, "bench")) << before;
+    const RunResult run = parlora.Run({"--user-dict", dict, "export", option, target});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Says(run.err, "  the entry of \"Bank\" is damaged")) << run.err;
+    EXPECT_TRUE(Says(run.err, "no entry of your dictionary could be exported; " + target +
+                                  " was left as it was"))
+        << run.err;
+    EXPECT_FALSE(Says(run.out, "Exported your dictionary")) << run.out;
+    EXPECT_TRUE(parloratest::ReadFile(target) == before) << "the earlier export changed";
+  }
+}
+
 // A translation filed under a subject-area key that no list holds keeps it through an
 // untouched save: the key is the dictionary's, whether or not a list names it.
 TEST(ParloraDamagedEntry, AnUntouchedSaveKeepsAnAreaKeyNoListHolds) {
