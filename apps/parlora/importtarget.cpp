@@ -74,9 +74,10 @@ std::optional<std::string> CannotBeginLog(const std::string& path) {
 std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& given,
                                                const std::optional<std::string>& protocol,
                                                int languagePair) {
-  // The file the dialog's Create opens: a name without an extension gets the pair's.
+  // The file the dialog's Create opens: a name without an extension gets the pair's. A file
+  // that stands under the name as given is judged as it is: the person named that file.
   std::optional<std::string> dict = given;
-  if (dict && !dict->empty() && !FolderExists(*dict)) {
+  if (dict && !dict->empty() && !FolderExists(*dict) && !FileExists(*dict)) {
     const std::size_t slash = dict->rfind('/');
     const std::string name = dict->substr(slash == std::string::npos ? 0 : slash + 1);
     const char* extension = DictionaryExtensionOf(languagePair);
