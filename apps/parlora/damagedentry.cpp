@@ -1,5 +1,6 @@
 #include "apps/parlora/damagedentry.h"
 
+#include "apps/parlora/damagedindex.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/headwordlist.h"
 #include "apps/parlora/hostsession.h"
@@ -22,6 +23,15 @@ std::string DamagedEntryText(std::string_view headword) {
 
 std::string DamagedEntryLine(std::string_view headword) {
   return "parlora: " + DamagedEntryText(headword) + "\n";
+}
+
+std::string DamagedEntryText(long handle, std::string_view headword) {
+  if (const std::optional<std::string> index = DamagedIndexText(handle)) return *index;
+  return DamagedEntryText(headword);
+}
+
+std::string DamagedEntryLine(long handle, std::string_view headword) {
+  return "parlora: " + DamagedEntryText(handle, headword) + "\n";
 }
 
 std::string LeftOutEntryText(const HostSession& session, const std::string& headword,

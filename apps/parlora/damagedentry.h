@@ -27,6 +27,10 @@ bool ListedEntryDamaged(const HostSession& session, const ListedHeadword& listed
 std::string DamagedEntryText(std::string_view headword);
 // The line naming such an entry on standard error.
 std::string DamagedEntryLine(std::string_view headword);
+// The same, unless a dictionary of the session (handle) was found with its index in another
+// order: then the file's index is what is damaged (damagedindex.h), and that is said.
+std::string DamagedEntryText(long handle, std::string_view headword);
+std::string DamagedEntryLine(long handle, std::string_view headword);
 
 // What an export of the whole dictionary says of an entry it left out (without the line's
 // indent): one another session holds is said to be edited, and a damaged one damaged, as

@@ -249,7 +249,8 @@ int EntryEditor::Run(const std::string& typed) {
     // read, or offer an empty new one over it.
     if (result == LEX_E_FORMAT || (result == 0 && UnreadableSenses(*m_entry) > 0)) {
       // Said as every other reader says it; that nothing was changed on a line of its own.
-      m_context.err << DamagedEntryLine(m_headword) << "parlora: nothing was changed\n";
+      m_context.err << DamagedEntryLine(m_context.session.Handle(), m_headword)
+                    << "parlora: nothing was changed\n";
       return kExitFailure;
     }
     if (result != 0) {

@@ -91,7 +91,7 @@ std::optional<CString> BuildEntryXml(const HostSession& session, const CString& 
   if (XMLBuild(&words, &xml) != 0) {
     if (IsBeingEdited(session, headword.str())) throw CommandError(BeingEditedText(headword.str()));
     if (EntryReadsDamaged(session, headword.str()))
-      throw CommandError(DamagedEntryText(headword.view()));
+      throw CommandError(DamagedEntryText(session.Handle(), headword.view()));
     throw CommandError("the entry of \"" + ForTerminal(headword.view()) +
                        "\" could not be written as XML");
   }

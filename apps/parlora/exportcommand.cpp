@@ -21,6 +21,7 @@
 #include "apps/parlora/commands.h"
 #include "apps/parlora/countingwriter.h"
 #include "apps/parlora/damagedentry.h"
+#include "apps/parlora/damagedindex.h"
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/filepaths.h"
@@ -106,6 +107,12 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
       context.err << "parlora: the export was cancelled; " << path << " was left as it was\n";
       return kExitFailure;
     }
+    // A dictionary whose index stands in another order hides entries from the walk: what was
+    // written is not the dictionary, and the entry the walk stood on is sound.
+    if (const std::optional<std::string> index = DamagedIndexText(context.session.Handle())) {
+      context.err << "parlora: " << *index << "; " << path << " was left as it was\n";
+      return kExitFailure;
+    }
     if (!written) {
       // The spelling export's box was taken as its closing note: its reason is said here.
       const int error = dialog->GetWriteError();
@@ -114,7 +121,6 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
                   << "\n";
       return kExitFailure;
     }
-    output.Commit();  // throws naming the file and the reason
     // Entries that did not load or whose XML did not build are not in the file: named, and
     // the run fails.
     const CStringList& leftOut = dialog->GetLeftOut();
@@ -125,18 +131,27 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
         context.err << "  " << LeftOutEntryText(context.session, words.GetNext(pos).str(), reason)
                     << "\n";
     };
+    const int missing = leftOut.GetCount() + notLoaded.GetCount() + damaged.GetCount();
+    // A walk that could not read on (a damaged index) leaves out every entry after it.
+    const int walkError = dialog->GetWalkError();
+    // An export that holds none of the entries asked for leaves an earlier one as it was.
+    const bool none = missing >= dialog->GetEntryCount();
+    if (!none) output.Commit();  // throws naming the file and the reason
+    if (none) context.err << "parlora: not exported:\n";
     name(leftOut, "its entry XML could not be built");
     name(notLoaded, "its entry did not load");
     // Rows the walk stepped over: their index or headword could not be read.
     for (POSITION pos = damaged.GetHeadPosition(); pos != nullptr;)
       context.err << "  " << DamagedEntryText(damaged.GetNext(pos).view()) << "\n";
-    const int missing = leftOut.GetCount() + notLoaded.GetCount() + damaged.GetCount();
-    // A walk that could not read on (a damaged index) leaves out every entry after it.
-    const int walkError = dialog->GetWalkError();
     if (walkError != 0) {
       context.err << "  the entries after " << ForTerminal(dialog->GetLastHeadword().str())
                   << ": the next headword could not be read (a damaged index, engine result "
                   << walkError << ")\n";
+    }
+    if (none) {
+      context.err << "parlora: no entry of your dictionary could be exported; " << path
+                  << " was left as it was\n";
+      return kExitFailure;
     }
     report << "Exported your dictionary to " << path;
     if (missing > 0) report << "; " << missing << " entries left out (listed on standard error)";
@@ -181,9 +196,10 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
       context.err << NotFoundLine(invocation.words[i], words[i]);
       continue;
     }
-    // An entry read in part would be exported in part, as if the rest were not there.
+    // An entry read in part would be exported in part, as if the rest were not there. An
+    // index in another order is the file's damage, not the entry's.
     if (result == LEX_E_FORMAT || (result == 0 && UnreadableSenses(entry) > 0)) {
-      context.err << DamagedEntryLine(words[i]);
+      context.err << DamagedEntryLine(context.session.Handle(), words[i]);
       continue;
     }
     if (result != 0) {

@@ -347,7 +347,7 @@ ImportRequest ReadImportRequest(CommandContext& context, const Invocation& invoc
                                            : std::nullopt;
   // The log is written beside its name until the run ends: one a killed run left goes.
   if (request.log) win::RemoveStaleScratchFiles(FolderOf(FullPath(*request.log)));
-  if (const std::optional<std::string> problem = ImportTargetProblem(dict, request.log))
+  if (const std::optional<std::string> problem = ImportTargetProblem(dict, request.log, pair))
     throw CommandError(*problem);
   request.dictIsNew = dict && !dict->empty() && !FileExists(*dict);
   // Before the dialog: its Create would make the dictionary for a list that cannot be read.

@@ -87,6 +87,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
     case kTargetIndexDamaged:
       return "the index of target lemmas the translation goes into is damaged (nothing was "
              "changed)";
+    case kStopped:
+      return "stopped by the person inside its store (nothing of it was written)";
     case kWordsChangeAsNoun:
       return "the words would change as noun";
     case kWordsChangeAsProperNoun:
@@ -202,6 +204,9 @@ void ImportTally::Add(const ImportLineReport& report) {
     case ImportRefusal::TargetIndexDamaged:
       reason = kTargetIndexDamaged;
       noteNamed();
+      break;
+    case ImportRefusal::Stopped:
+      reason = kStopped;
       break;
     case ImportRefusal::WordsWouldChange:
       reason = kWordsChangeAsNoun + static_cast<std::size_t>(std::clamp(report.pos, 1, 5) - 1);

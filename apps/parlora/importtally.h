@@ -61,6 +61,7 @@ class ImportTally {
     kEntryDamaged,
     kDictionaryBusy,
     kTargetIndexDamaged,
+    kStopped,
     // One per part of speech (n, propn, v, adj, adv), in that order.
     kWordsChangeAsNoun,
     kWordsChangeAsProperNoun,

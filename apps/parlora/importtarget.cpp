@@ -11,6 +11,7 @@
 #include "platform/files/heldfolder.h"
 #include "platform/hostlibs/lexstore/lexplace.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "shell/import/importdlg.h"
 
 namespace parlora {
 namespace {
@@ -70,8 +71,19 @@ std::optional<std::string> CannotBeginLog(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& dict,
-                                               const std::optional<std::string>& protocol) {
+std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& given,
+                                               const std::optional<std::string>& protocol,
+                                               int languagePair) {
+  // The file the dialog's Create opens: a name without an extension gets the pair's. A file
+  // that stands under the name as given is judged as it is: the person named that file.
+  std::optional<std::string> dict = given;
+  if (dict && !dict->empty() && !FolderExists(*dict) && !FileExists(*dict)) {
+    const std::size_t slash = dict->rfind('/');
+    const std::string name = dict->substr(slash == std::string::npos ? 0 : slash + 1);
+    const char* extension = DictionaryExtensionOf(languagePair);
+    if (!name.empty() && name.find('.') == std::string::npos && *extension != '\0')
+      *dict += std::string(".") + extension;
+  }
   // A link or folder on the way that another user could exchange would lead the import
   // into a dictionary of their choosing.
   if (dict && !dict->empty() && WalkRefusal(*dict) == EPERM)
@@ -92,7 +104,7 @@ std::optional<std::string> ImportTargetProblem(const std::optional<std::string>&
   } else if (dict && !dict->empty() && !FileExists(*dict)) {
     // The dialog's Create would only say that it failed.
     if (const std::optional<std::string> reason = CannotMake(*dict))
-      return "cannot make the dictionary \"" + *dict + "\": " + *reason + "; nothing was imported";
+      return "cannot make the dictionary \"" + *given + "\": " + *reason + "; nothing was imported";
   }
   if (protocol && !protocol->empty()) {
     if (const std::optional<std::string> reason = CannotBeginLog(*protocol))

@@ -77,7 +77,7 @@ int RunList(CommandContext& context, const Invocation& invocation) {
     context.out << ForTerminal(listed.headword) << "\n";
     if (ListedEntryDamaged(context.session, listed)) {
       context.out.flush();  // the line names the headword just listed
-      context.err << DamagedEntryLine(listed.headword);
+      context.err << DamagedEntryLine(context.session.Handle(), listed.headword);
       status = kExitFailure;
     }
   }

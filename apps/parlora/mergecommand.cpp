@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/damagedindex.h"
 #include "apps/parlora/dictionaryprobe.h"
 #include "apps/parlora/filename.h"
 #include "apps/parlora/filepaths.h"
@@ -104,6 +105,8 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   bool notStarted = false;
   int walkError = 0;
   std::string stoppedAfter;
+  // A dictionary of the merge whose index stands in another order: the file's damage.
+  std::optional<std::string> damagedIndex;
   ScopedProgressBar bar("entries");
   const CtrlCStopsRun interrupts;
   SetMergeProgressHook(&DrawProgressUntilStopped);
@@ -136,11 +139,20 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
       walkError = merge->WalkError();
       stoppedAfter = merge->StoppedAfter().str();
     }
+    // The source is closed by now: the dialog tells of its index; the session of the rest.
+    damagedIndex = DamagedIndexText(context.session.Handle());
+    if (merge != nullptr && merge->SourceIndexDamaged())
+      damagedIndex = DamagedIndexText(invocation.words[0]);
   });
   StartMergeDlg(context.session.Handle(), nullptr);
   bar.Bar().EndLine();
   if (ui.PendingCount() != 0) ui.Reset();  // no merge dialog came (no active dictionary)
   context.out << "Merged " << merged << (merged == 1 ? " entry" : " entries") << "\n";
+  // The entries the walk met the disorder at are sound: the index is named instead.
+  if (damagedIndex)
+    std::erase_if(skipped, [](const SkippedHeadword& s) {
+      return s.reason == SkippedHeadword::Reason::SourceDamaged;
+    });
   if (!skipped.empty()) {
     context.out << "Skipped " << skipped.size()
                 << (skipped.size() == 1 ? " headword" : " headwords") << ", left as they were:\n";
@@ -148,7 +160,9 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
       context.out << "  " << ForTerminal(s.headword.view()) << ": " << SkipReasonText(s.reason)
                   << "\n";
   }
-  if (walkError != 0) {
+  if (damagedIndex) {
+    context.err << "parlora: " << *damagedIndex << "; the headwords it hides were not merged\n";
+  } else if (walkError != 0) {
     context.err << "parlora: the headwords after " << ForTerminal(stoppedAfter)
                 << " could not be read (a damaged index, engine result " << walkError
                 << "); they were not merged\n";
@@ -166,7 +180,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   }
   if (notStarted) context.err << "parlora: the merge did not start; nothing was merged\n";
   return skipped.empty() && !durabilityFailed && !interrupts.Stopped() && !notStarted &&
-                 walkError == 0 && !responder.MetErrorBox()
+                 walkError == 0 && !damagedIndex && !responder.MetErrorBox()
              ? 0
              : kExitFailure;
 }

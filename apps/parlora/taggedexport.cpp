@@ -30,6 +30,7 @@
 #include "apps/parlora/commands.h"
 #include "apps/parlora/countingwriter.h"
 #include "apps/parlora/damagedentry.h"
+#include "apps/parlora/damagedindex.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
@@ -180,8 +181,12 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path,
   bar.Bar().EndLine();
   const bool written = dialog->GetWrittenState() == 1;
   if (ui.PendingCount() != 0) ui.Reset();
+  // A dictionary whose index stands in another order hides entries from the walk: the file's
+  // index is named, not the sound entry the walk stood on.
+  if (const std::optional<std::string> index = DamagedIndexText(context.session.Handle()))
+    throw CommandError(*index + "; " + shown + " was not written");
   if (!written) {
-    // Damaged rows only (an index in another order among them): they are the reason.
+    // Damaged rows only: they are the reason.
     const CStringList& damaged = dialog->GetDamaged();
     if (!damaged.IsEmpty())
       throw CommandError("the XML export of your dictionary was not written: " +

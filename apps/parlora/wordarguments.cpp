@@ -58,14 +58,14 @@ std::vector<std::string> HeadwordArguments(const std::vector<std::string>& typed
 std::string NotFoundLine(std::string_view typed, const std::string& word) {
   // A dictionary may hold the word under an index it cannot read, which the word's own
   // look-up names: said as every reader says a damaged entry.
-  if (HeldDamaged(word)) return DamagedEntryLine(word);
+  if (HeldDamaged(word)) return DamagedEntryLine(GetTransHandle(), word);
   std::string line = "parlora: no dictionary holds \"" + std::string(typed) + "\"";
   // The spellings within two edits first, nearest first; then the neighbours in the
   // engine's order, those that share the word's start before the others.
   std::string hidden;
   std::vector<std::string> near = SimilarHeadwords(GetTransHandle(), word, kSuggestions, &hidden);
   // A headword near the word that a dictionary's index hides: the list would leave it out.
-  if (!hidden.empty()) return DamagedEntryLine(hidden);
+  if (!hidden.empty()) return DamagedEntryLine(GetTransHandle(), hidden);
   for (const std::string& neighbour : NearestHeadwords(word, kSuggestions)) {
     if (near.size() == kSuggestions) break;
     if (std::find(near.begin(), near.end(), neighbour) == near.end()) near.push_back(neighbour);

@@ -49,7 +49,7 @@ bool ListTranslations(CommandContext& context, const Invocation& invocation,
   }
   if (result == LEX_LOCKED) throw CommandError(BeingEditedText(word));
   if (result == LEX_E_FORMAT && EntryReadsDamaged(context.session, word))
-    throw CommandError(DamagedEntryText(typed));
+    throw CommandError(DamagedEntryText(context.session.Handle(), typed));
   if (result != 0)
     throw CommandError("the translations of \"" + typed +
                        "\" could not be listed: " + EngineResultText(result));

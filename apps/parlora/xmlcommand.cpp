@@ -51,7 +51,7 @@ int ReportFailed(CommandContext& context) {
     context.err << "parlora: "
                 << (IsBeingEdited(context.session, word) ? BeingEditedText(word)
                     : EntryReadsDamaged(context.session, word)
-                        ? DamagedEntryText(word)
+                        ? DamagedEntryText(context.session.Handle(), word)
                         : "the entry of \"" + ForTerminal(word) + "\" could not be written as XML")
                 << "\n";
   }

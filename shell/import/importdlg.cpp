@@ -181,14 +181,17 @@ void CImportDlg::OnChange() {
   if (dialog.DoModal() == IDOK) SetDlgItemText(kProtocolEdit, dialog.GetPathName());
 }
 
+const char* DictionaryExtensionOf(int languagePair) {
+  for (const PairFiles& files : kPairFiles)
+    if (files.pair == languagePair) return files.extension;
+  return "";
+}
+
 void CImportDlg::OnCreate() {
-  const char* extension = "";
+  const char* extension = DictionaryExtensionOf(m_LanguagePair);
   CString filter;
   for (const PairFiles& files : kPairFiles)
-    if (files.pair == m_LanguagePair) {
-      extension = files.extension;
-      filter = Text(files.filter);
-    }
+    if (files.pair == m_LanguagePair) filter = Text(files.filter);
   CString field;
   GetDlgItemText(kWordListEdit, field);
   CString initial;

@@ -26,6 +26,7 @@
 #include "lexicon/records/collections.h"
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/cstring.h"
+#include "platform/export.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 class CImportDlg : public CDialog {
@@ -82,3 +83,6 @@ CString ProtocolNameOf(const CString& path);
 // The initial name of a file dialog: "*.ext" for an empty field, the text + "." + ext when it
 // holds no '.', else the text.
 CString InitialFileName(const CString& field, const char* extension);
+// The extension Create gives a dictionary file of the language pair ("de", ...; "" for a pair
+// without one): a name chosen without any gets it.
+WF_EXPORT const char* DictionaryExtensionOf(int languagePair);

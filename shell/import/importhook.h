@@ -47,6 +47,8 @@ enum class ImportRefusal : int {
   DictionaryBusy,      // another program's write held the dictionary past the wait (386)
   TagInSeparatedLine,  // a line of separators read as tagged (a tag stands in it or stood in a
                        // line before it): it gives no field (387)
+  Stopped,             // a stop signal ended the line's store: nothing of it was written, and
+                       // the run ends (386, with the note that says so)
 };
 
 struct ImportLineReport {

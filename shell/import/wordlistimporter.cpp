@@ -42,6 +42,7 @@
 #include "platform/rtl/widefiles.h"
 #include "platform/win/charcase.h"
 #include "platform/win/codepage.h"
+#include "platform/win/console.h"
 #include "platform/win/controlbytes.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/volumes.h"
@@ -70,6 +71,12 @@ constexpr UINT kProgressCaption = 410;
 constexpr UINT kLocked = 456;
 constexpr UINT kTooLong = 722;
 constexpr UINT kDictionaryBusy = 740;
+constexpr UINT kStoreStopped = 743;
+
+// A store that failed after a stop signal ended its statement was stopped, not failed.
+ImportRefusal StoreFailedOrStopped() {
+  return win::StopSignal() != 0 ? ImportRefusal::Stopped : ImportRefusal::StoreFailed;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -400,6 +407,11 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       const Result result = ImportLine(line, note);
       if (result.refusal == ImportRefusal::StoreFailed) ++m_EngineStoreFailures;
       if (result.refusal == ImportRefusal::DictionaryBusy) note = Text(kDictionaryBusy);
+      // The person stopped the run inside the line's store: no line after it is tried.
+      if (result.refusal == ImportRefusal::Stopped) {
+        note = Text(kStoreStopped);
+        m_Stopped = true;
+      }
       if (!WriteProtocol(result.outcome, note, line.text)) break;
       Report(result);
     }
@@ -849,6 +861,12 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::EntryDamaged};
     }
+    // A stop signal ends the engine's statement: the store failed because the person
+    // stopped the run, and asking whether to retry it would undo the stop.
+    if (win::StopSignal() != 0) {
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, ImportRefusal::Stopped};
+    }
     const HWND owner = m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr;
     const int answer = ShowMessageEx(owner, static_cast<UINT>(kSaveError + m_StringOffset),
                                      MB_RETRYCANCEL | MB_ICONSTOP);
@@ -876,7 +894,7 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   if (formAdded && LexAddWordForm(handle, m_Dictionary, m_Source.GetString(),
                                   entry.m_pLemma->m_Headword.GetString()) == LEX_E_IO) {
     DictAbortTransaction(handle, m_Dictionary);
-    return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
+    return {Outcome::SaveFailed, StoreFailedOrStopped()};
   }
   // Dictionary 0 as this line leaves it: inside the write transaction no other connection
   // commits, and this one's commit moves neither number.
@@ -885,7 +903,7 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   if (keepable && LexGetChangeStamp(handle, m_Dictionary, &stamp) == LEX_OK) before = stamp;
   if (DictEndTransaction(handle, m_Dictionary) != LEX_OK) {
     DictAbortTransaction(handle, m_Dictionary);
-    return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
+    return {Outcome::SaveFailed, StoreFailedOrStopped()};
   }
   if (mark != nullptr) *mark = {!wholeEntry, formAdded, before, std::move(readBack), readBackWhole};
   ++m_Imported;

@@ -229,6 +229,7 @@ void CMergeDlg::OnOK() {
     return;
   }
   RunEntries();
+  m_SourceIndexDamaged = LexIndexOrderDamaged(handle, m_SourceDict) != 0;
   if (m_pSourceAreas != nullptr) FreeSGList(std::exchange(m_pSourceAreas, nullptr));
   CloseSource();
   m_RenameMap.RemoveAll();

@@ -57,6 +57,9 @@ class WF_EXPORT CMergeDlg : public CDialog {
   // StoppedAfter (a damaged index): the headwords from there on were not merged.
   int WalkError() const { return m_WalkError; }
   const CString& StoppedAfter() const { return m_StoppedAfter; }
+  // Whether the walk found the source's headword index in another order than the engine
+  // keeps (LexIndexOrderDamaged): the entries it was met at are sound, the file is not.
+  bool SourceIndexDamaged() const { return m_SourceIndexDamaged; }
   int SourceNumber() const { return m_SourceDict; }
 
  protected:
@@ -95,5 +98,6 @@ class WF_EXPORT CMergeDlg : public CDialog {
   int m_Merged = 0;
   bool m_DurabilityFailed = false;
   int m_WalkError = 0;
+  bool m_SourceIndexDamaged = false;
   CString m_StoppedAfter;
 };

@@ -24,6 +24,7 @@
 #include "platform/classlib/msgbox.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/richtext/tx32.h"
+#include "platform/win/console.h"
 #include "resources/wordforge_module.h"
 #include "shell/merge/mergehook.h"
 
@@ -222,6 +223,8 @@ const char* SkipReasonText(SkippedHeadword::Reason reason) {
       return "a sense of its entry in the source dictionary has no translations";
     case SkippedHeadword::Reason::Busy:
       return "the dictionary was busy with another program's write";
+    case SkippedHeadword::Reason::Stopped:
+      return "stopped by the person before it was stored (nothing of it was written)";
   }
   return "skipped";
 }
@@ -240,9 +243,11 @@ void CMergeEntryDlg::Skip(SkippedHeadword::Reason reason) {
 }
 
 SkippedHeadword::Reason CMergeEntryDlg::FailedStore(int rc) {
-  return rc == kTooManyEntries ? SkippedHeadword::Reason::TooManyHeads
-         : rc == LEX_BUSY      ? SkippedHeadword::Reason::Busy
-                               : SkippedHeadword::Reason::StoreGivenUp;
+  // A stop signal ends the engine's statement: the store failed because the person stopped.
+  return rc == kTooManyEntries    ? SkippedHeadword::Reason::TooManyHeads
+         : rc == LEX_BUSY         ? SkippedHeadword::Reason::Busy
+         : win::StopSignal() != 0 ? SkippedHeadword::Reason::Stopped
+                                  : SkippedHeadword::Reason::StoreGivenUp;
 }
 
 void CMergeEntryDlg::OnHandleHeadword() {
@@ -344,6 +349,8 @@ int CMergeEntryDlg::StoreWithRetry(int (*store)(CEditLemma&, int, int), int from
       ShowMessageText(m_hWnd, text + m_Headword, MB_ICONERROR);
       return rc;
     }
+    // Stopped by the person: no Retry is offered, which would undo the stop.
+    if (win::StopSignal() != 0) return rc;
     // Another program's write held the whole dictionary: said as such, not as a failed
     // store of this entry.
     const UINT message = rc == LEX_BUSY ? kDictionaryBusy : kStoreFailed;

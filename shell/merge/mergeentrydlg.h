@@ -52,6 +52,7 @@ struct SkippedHeadword {
     SourceDamaged,       // a sense of the source's entry could not be read whole
     SourceUntranslated,  // a sense of the source's entry has no translations
     Busy,                // another program's write held the whole dictionary past the wait
+    Stopped,             // a stop signal ended the store: the person stopped the merge
   };
   CString headword;
   Reason reason;

@@ -1066,3 +1066,9 @@ int Database::Checkpoint() {
 }  // namespace lexstore
 
 int LexFormatDamaged() { return lexstore::t_formatDamaged ? 1 : 0; }
+
+int LexIndexOrderDamaged(long handle, int dict) {
+  int rc = LEX_OK;
+  const lexstore::Database* db = lexstore::SlotDatabase(handle, dict, rc);
+  return db != nullptr && db->Disordered() ? 1 : 0;
+}

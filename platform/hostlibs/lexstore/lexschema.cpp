@@ -15,6 +15,7 @@
 #include "platform/hostlibs/lexstore/lexdatabase.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/schematext.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
 
 namespace lexstore {
@@ -27,8 +28,10 @@ struct SchemaObject {
   std::string table;
   std::optional<std::string> sql;  // none for an index SQLite makes for a key
   const char* script = nullptr;    // the script that makes it
+  // The same object typed again with other spacing is the same.
   bool operator==(const SchemaObject& other) const {
-    return type == other.type && table == other.table && sql == other.sql;
+    return type == other.type && table == other.table && sql.has_value() == other.sql.has_value() &&
+           (!sql || SameSchemaText(*sql, *other.sql));
   }
 };
 using SchemaObjects = std::map<std::string, SchemaObject>;  // by name
@@ -42,10 +45,19 @@ std::optional<std::string> SchemaText(sqlite3_stmt* st, int column) {
 
 constexpr const char* kReadSchema = "SELECT type, name, tbl_name, sql FROM main.sqlite_master";
 
+// The tables SQLite itself makes beside a schema: the statistics ANALYZE keeps (read only by
+// its query planner) and the counters of AUTOINCREMENT keys. They run nothing, and a file a
+// person analysed to make it faster is theirs to keep.
+bool SqliteOwnTable(const std::string& type, const std::string& name) {
+  return type == "table" &&
+         (name == "sqlite_stat1" || name == "sqlite_stat2" || name == "sqlite_stat3" ||
+          name == "sqlite_stat4" || name == "sqlite_sequence");
+}
+
 // Takes one row of kReadSchema; an object an earlier script made stays as it made it.
 void TakeSchemaObject(SchemaObjects& out, std::string type, std::string name, std::string table,
                       std::optional<std::string> sql, const char* script) {
-  if (out.count(name) != 0) return;
+  if (out.count(name) != 0 || SqliteOwnTable(type, name)) return;
   out[std::move(name)] = SchemaObject{std::move(type), std::move(table), std::move(sql), script};
 }
 
@@ -116,15 +128,29 @@ const char* SchemaKindWord(const std::string& type) {
   return "schema object";
 }
 
+// The kind with its article: "an index", "a view".
+std::string ASchemaKind(const std::string& type) {
+  const std::string kind = SchemaKindWord(type);
+  return (kind[0] == 'i' ? "an " : "a ") + kind;
+}
+
 // The first object of found the engine does not make as it stands, in words; empty when
-// there is none.
+// there is none. An object of another kind under one of the engine's names (a view in place
+// of a table) is named first: what the engine reads through that name is not its own.
 std::string ForeignSchemaObject(const SchemaObjects& found, const SchemaObjects& engine) {
+  for (const auto& [name, object] : found) {
+    const auto own = engine.find(name);
+    if (own != engine.end() && own->second.type != object.type)
+      return "the dictionary file holds " + ASchemaKind(object.type) + " \"" + name +
+             "\" in place of the " + SchemaKindWord(own->second.type) +
+             " this program made; it is only read as it stands, not written";
+  }
   for (const auto& [name, object] : found) {
     const auto own = engine.find(name);
     std::string cause;
     if (own == engine.end()) {
-      cause = std::string("the dictionary file holds a ") + SchemaKindWord(object.type) + " \"" +
-              name + "\" that this program did not make";
+      cause = "the dictionary file holds " + ASchemaKind(object.type) + " \"" + name +
+              "\" that this program did not make";
     } else if (!(own->second == object)) {
       cause = std::string("the dictionary file holds the ") + SchemaKindWord(own->second.type) +
               " \"" + name + "\" changed from what this program made";

@@ -153,6 +153,10 @@ const char* LexPlaceRefusal();
 // database, or a database without this engine's format row): non-zero for damaged. 0 before
 // any such refusal and after an open that was not refused so.
 int LexFormatDamaged();
+// Whether this session's reads of dict found its lemma index out of the engine's order (a
+// seek, a walk or a write met it, lemmaorder.h): the file's index is damaged, and the entries
+// named where it was met are sound. 0 while none found it, or for a slot without a dictionary.
+int LexIndexOrderDamaged(long handle, int dict);
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
 enum : int {

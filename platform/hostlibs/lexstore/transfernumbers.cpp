@@ -456,15 +456,29 @@ bool TableAgreesWithText(Database& db, int part, int& rc) {
   return StoredNumbers(db, part, carried, rc) && TableHoldsRows(db, part, carried, true, rc);
 }
 
-// Hands each text noted stale, and each of the tail, to take(part, data, bytes); tooMany when
-// there are more than are read one by one. False when a text does not read.
+// The first part read as it stands: the tail's, or lower, so that the kTransferTailTexts
+// texts below the tail are read too. A hand that moved the tail's row past its texts, or
+// took it out, leaves them without rows; they are the newest texts below it, and the
+// writers give every text below those its rows (KeepTransferNumbers). With a row of the
+// tail that does not read as a number, every text is read. (The statements below spell it
+// out: the engine's statements are string literals.)
+//   coalesce((SELECT num FROM transfer WHERE ?1 IS NULL OR num < ?1 ORDER BY num DESC
+//             LIMIT 1 OFFSET 31), -9223372036854775808)
+static_assert(kTransferTailTexts == 32);
+
+// Hands each text noted stale, and each from the tail's texts and those just below them on,
+// to take(part, data, bytes); tooMany when there are more than are read one by one. False
+// when a text does not read.
 template <class Take>
 bool ReadStaleTexts(Database& db, const std::optional<long long>& tail, const Take& take,
                     bool& tooMany) {
   auto st = db.Prepare(
       "SELECT s.part, t.parts FROM tnumstale s LEFT JOIN transfer t ON t.num = s.part"
-      " WHERE ?1 IS NULL OR s.part < ?1"
-      " UNION ALL SELECT num, parts FROM transfer WHERE num >= ?1 LIMIT 257");
+      " WHERE s.part < coalesce((SELECT num FROM transfer WHERE ?1 IS NULL OR num < ?1"
+      " ORDER BY num DESC LIMIT 1 OFFSET 31), -9223372036854775808)"
+      " UNION ALL SELECT num, parts FROM transfer WHERE num >= coalesce((SELECT num FROM"
+      " transfer WHERE ?1 IS NULL OR num < ?1 ORDER BY num DESC LIMIT 1 OFFSET 31),"
+      " -9223372036854775808) LIMIT 257");
   static_assert(kMostStaleParts + 1 == 257);
   if (!st) return false;
   if (tail) st->BindInt(1, *tail);
@@ -488,8 +502,11 @@ bool ReadStaleTextsOneByOne(Database& db, const std::optional<long long>& tail, 
   std::vector<long long> parts;
   {
     auto st = db.Prepare(
-        "SELECT part FROM tnumstale WHERE ?1 IS NULL OR part < ?1"
-        " UNION ALL SELECT num FROM transfer WHERE num >= ?1 LIMIT 257");
+        "SELECT part FROM tnumstale WHERE part < coalesce((SELECT num FROM transfer WHERE ?1 IS"
+        " NULL OR num < ?1 ORDER BY num DESC LIMIT 1 OFFSET 31), -9223372036854775808)"
+        " UNION ALL SELECT num FROM transfer WHERE num >= coalesce((SELECT num FROM transfer"
+        " WHERE ?1 IS NULL OR num < ?1 ORDER BY num DESC LIMIT 1 OFFSET 31),"
+        " -9223372036854775808) LIMIT 257");
     if (!st) {
       rc = db.LastError();
       return false;
@@ -560,6 +577,22 @@ bool SharedFromTable(Database& db, int ownPart, const int* numbers, int count, i
     if (!ReadStaleTextsOneByOne(db, tail, ownPart, take, tooMany, rc)) return true;
   }
   if (tooMany) return false;
+  // A text another hand stored may carry any number, another text's too, whose rows that
+  // hand may have taken out of the table: its questions are answered by every text.
+  {
+    auto st = db.Prepare("SELECT 1 FROM tnumstale WHERE part = ?");
+    if (!st) {
+      rc = db.LastError();
+      return true;
+    }
+    st->BindInt(1, ownPart);
+    const int step = st->Step();
+    if (step == SQLITE_ROW) return false;
+    if (step != SQLITE_DONE) {
+      rc = db.LastError();
+      return true;
+    }
+  }
   if (staleParts.count(ownPart) == 0) {
     if (!TableAgreesWithText(db, ownPart, rc)) return rc != LEX_OK;
   }
@@ -672,11 +705,53 @@ bool TailIsLong(Database& db, long long tail, bool& longTail) {
   return true;
 }
 
+// The texts below `below` that the readers read as they stand beside the tail's (the
+// kTransferTailTexts newest; with offset, the one at that place from the newest) get the rows
+// they carry where the table does not hold them: what a hand that moved or took out the
+// tail's row left without rows. False when that does not read or write.
+template <class Run>
+bool RowsBelow(Database& db, long long below, bool offset, const Run& run) {
+  std::vector<std::pair<long long, std::vector<std::pair<int, int>>>> texts;
+  {
+    auto st = offset ? db.Prepare(
+                           "SELECT num, parts FROM transfer WHERE num < ?1 ORDER BY num DESC"
+                           " LIMIT 1 OFFSET ?2")
+                     : db.Prepare(
+                           "SELECT num, parts FROM transfer WHERE num < ?1 ORDER BY num DESC"
+                           " LIMIT ?2");
+    if (!st) return false;
+    st->BindInt(1, below);
+    st->BindInt(2, kTransferTailTexts);
+    int step = SQLITE_OK;
+    while ((step = st->Step()) == SQLITE_ROW) {
+      const auto* data = static_cast<const char*>(st->ColumnBlob(1));
+      const int bytes = st->ColumnBytes(1);
+      texts.emplace_back(st->ColumnInt(0),
+                         data != nullptr && bytes > 0
+                             ? CountedNumbers(std::string_view(data, static_cast<size_t>(bytes)))
+                             : std::vector<std::pair<int, int>>{});
+    }
+    if (step != SQLITE_DONE) return false;
+  }
+  for (const auto& [part, counted] : texts) {
+    int rc = LEX_OK;
+    if (TableHoldsRows(db, static_cast<int>(part), counted, true, rc)) continue;
+    if (rc != LEX_OK) return false;
+    for (const auto& [number, times] : counted)
+      if (!run("INSERT OR REPLACE INTO tnum(num, part, times) VALUES(?, ?, ?)",
+               {number, part, times}))
+        return false;
+  }
+  return true;
+}
+
 // Writes the rows of every text of the tail, as it stands, and moves the tail past them: its
 // texts no longer need a note of their own. Rows a text's part had before it was in the tail
-// (written by a former build) are written over where the text carries the number.
+// (written by a former build) are written over where the text carries the number. The texts
+// just below the tail, which the readers read as they stand too until now, get theirs.
 template <class Run>
 bool WriteTail(Database& db, long long tail, const Run& run) {
+  if (!RowsBelow(db, tail, false, run)) return false;
   std::vector<std::pair<long long, std::vector<std::pair<int, int>>>> texts;
   {
     auto st = db.Prepare("SELECT num, parts FROM transfer WHERE num >= ?");
@@ -745,6 +820,10 @@ int KeepTransferNumbers(Database& db, int sourcePart, std::string_view before,
     // A file a former build kept the table of has every text's rows: its tail begins past
     // them, and past this text, whose rows are written below.
     if (!tail && !run(kMarkTailPastTheTexts, {})) return failed();
+    // A new text below the tail among the newest (a tail past the texts) moves the one it
+    // pushes out of what the readers read as they stand: that one must have its rows.
+    if (tail && before.empty() && !storedParts.empty() && !RowsBelow(db, *tail, true, run))
+      return failed();
   }
   // The part's rows are those of the text replaced, unless another hand stored that text
   // (the part is noted stale) or the rows say otherwise: then every row of the part is

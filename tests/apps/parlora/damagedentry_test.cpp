@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "parlorarun.h"
-#include "says.h"
 #include "plainreader.h"
+#include "says.h"
 
 namespace {
 
@@ -142,6 +142,17 @@ const DamageKind kDamages[] = {
      "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '{tree}#tree', "
      "'{house}#tree') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#tree'); DELETE FROM "
      "tnumstale; UPDATE tnum SET num = {house}, times = 0 WHERE num = {tree}",
+     "Baum"},
+    // The same with the change noted (triggers in place), the table's rows of Haus taken out
+    // first: the table no longer names the text that carries the number.
+    {"a number given, noted, after Haus's rows were taken out of the table",
+     "DELETE FROM tnum WHERE num IN ({house}, {home}); UPDATE transfer SET parts = "
+     "CAST(replace(CAST(parts AS TEXT), '{tree}#tree', '{house}#tree') AS BLOB) WHERE "
+     "instr(CAST(parts AS TEXT), '#tree')",
+     "Baum"},
+    {"a number given, noted, after every row of the table was taken out",
+     "DELETE FROM tnum; UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), "
+     "'{tree}#tree', '{house}#tree') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#tree')",
      "Baum"},
     {"an index naming a number its key does not hold",
      "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || '9') AS BLOB) "
@@ -453,6 +464,39 @@ TEST(ParloraDamagedEntry, TheExportsNameAnEntryReadInPart) {
     const std::string written = parloratest::ReadFile(target);
     EXPECT_TRUE(Says(written, "house")) << written;
     EXPECT_FALSE(Says(written, "bench")) << written;
+  }
+}
+
+// An export that could write none of the entries (the only one is damaged) leaves an earlier
+// export at its target as it was, names the entry and fails: no empty file over it.
+TEST(ParloraDamagedEntry, AnExportOfNoEntryLeavesTheTargetAsItWas) {
+  const ParloraRunner parlora;
+  const std::string dict = parloratest::ImportIntoMine(parlora, "Bank@@@bench\n");
+  ASSERT_FALSE(dict.empty());
+  for (const char* option : {"--dic", "--xml"})
+    ASSERT_EQ(
+        parlora
+            .Run({"--user-dict", dict, "export", option, parlora.Path(std::string("o") + option)})
+            .status,
+        0);
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(
+                dict,
+                "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'bench', "
+                "'bench' || char(10) || 'x') AS BLOB) WHERE instr(CAST(parts AS TEXT), 'bench')"),
+            "");
+  for (const char* option : {"--dic", "--xml"}) {
+    SCOPED_TRACE(option);
+    const std::string target = parlora.Path(std::string("o") + option);
+    const std::string before = parloratest::ReadFile(target);
+    ASSERT_TRUE(Says(before, "bench")) << before;
+    const RunResult run = parlora.Run({"--user-dict", dict, "export", option, target});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Says(run.err, "  the entry of \"Bank\" is damaged")) << run.err;
+    EXPECT_TRUE(Says(run.err, "no entry of your dictionary could be exported; " + target +
+                                  " was left as it was"))
+        << run.err;
+    EXPECT_FALSE(Says(run.out, "Exported your dictionary")) << run.out;
+    EXPECT_TRUE(parloratest::ReadFile(target) == before) << "the earlier export changed";
   }
 }
 

@@ -52,9 +52,11 @@ TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice)
   ASSERT_FALSE(dict.empty());
   ASSERT_EQ(ExecOnDictionaryFile(dict, kByteOrder), "");
 
+  // Every reader tells one story: the file's index is damaged, not an entry.
+  const std::string index = "\"" + dict + "\" is damaged: its index of headwords";
   const RunResult look = parlora.Run({"--user-dict", dict, "look", "Haus"});
   EXPECT_NE(look.status, 0);
-  EXPECT_NE(look.err.find("damaged"), std::string::npos) << look.out << look.err;
+  EXPECT_NE(look.err.find(index), std::string::npos) << look.out << look.err;
 
   // Each reader that meets the disorder names it rather than showing a list in part: a list
   // from a start past which the index, seeking, would land after "Haus"; from the first
@@ -78,7 +80,8 @@ TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice)
     const RunResult read = parlora.Run(args);
     const std::string what = testing::PrintToString(reader);
     EXPECT_NE(read.status, 0) << what << read.out << read.err;
-    EXPECT_NE(read.err.find("damaged"), std::string::npos) << what << read.out << read.err;
+    EXPECT_NE(read.err.find(index), std::string::npos) << what << read.out << read.err;
+    EXPECT_EQ(read.err.find("entry of"), std::string::npos) << what << read.out << read.err;
   }
 
   std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Haus@@@building@@@n\n";
@@ -91,11 +94,73 @@ TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice)
   const RunResult exported =
       parlora.Run({"--user-dict", dict, "export", "--wordlist", parlora.Path("words.txt")});
   EXPECT_NE(exported.status, 0);
-  // Named where the walk from the first headword stands in the engine's order: "alt", the
-  // first headword of the file, whose first row is "Haus".
-  EXPECT_NE(exported.err.find("\"alt\" is damaged"), std::string::npos) << exported.err;
-  // Each damaged entry is named by its headword.
+  // The file's index is named, not "alt", the sound entry where the walk met the disorder.
+  EXPECT_NE(exported.err.find("\"" + dict + "\" is damaged: its index of headwords"),
+            std::string::npos)
+      << exported.err;
+  EXPECT_EQ(exported.err.find("\"alt\" is damaged"), std::string::npos) << exported.err;
   EXPECT_EQ(exported.err.find("\"\" is damaged"), std::string::npos) << exported.err;
+}
+
+// Every export of a dictionary whose index stands in another order, and a merge out of it,
+// names the file's index (not a sound entry where the walk met it) and fails; an export
+// leaves an earlier export at its target as it was, and the merge takes nothing the index
+// hides as if it were all.
+TEST(ParloraIndexOrder, EveryExportAndMergeNamesTheFilesIndex) {
+  const ParloraRunner parlora;
+  std::string lines = "Haus@@@house@@@n\nArzt@@@doctor@@@n\n";
+  for (const char* word : {"alt", "blau", "dunkel", "eng", "flach", "kalt"})
+    lines += std::string(word) + "@@@x" + word + "@@@adj\n";
+  const std::string dict = ImportIntoMine(parlora, lines);
+  ASSERT_FALSE(dict.empty());
+  // The earlier exports, made while the index was in order.
+  const struct Export {
+    const char* name;
+    std::vector<std::string> args;  // after --user-dict
+    const char* file;               // the target, or "" for standard output
+  } exports[] = {
+      {"--dic", {"export", "--dic", parlora.Path("o.dic")}, "o.dic"},
+      {"--xml", {"export", "--xml", parlora.Path("o.xml")}, "o.xml"},
+      {"--wordlist", {"export", "--wordlist", parlora.Path("o.txt")}, "o.txt"},
+      {"--dialect plain",
+       {"export", "--dialect", "plain", "Haus", "--out", parlora.Path("o.p")},
+       ""},
+      {"--dialect tei", {"export", "--dialect", "tei", "Haus", "--out", parlora.Path("o.t")}, ""},
+  };
+  for (const Export& e : exports) {
+    if (e.file[0] == '\0') continue;
+    std::vector<std::string> args = {"--user-dict", dict};
+    args.insert(args.end(), e.args.begin(), e.args.end());
+    ASSERT_EQ(parlora.Run(args).status, 0) << e.name;
+  }
+  ASSERT_EQ(ExecOnDictionaryFile(dict, kByteOrder), "");
+  const std::string index = "\"" + dict + "\" is damaged: its index of headwords";
+  for (const Export& e : exports) {
+    SCOPED_TRACE(e.name);
+    const std::string before = e.file[0] != '\0' ? ReadFile(parlora.Path(e.file)) : "";
+    std::vector<std::string> args = {"--user-dict", dict};
+    args.insert(args.end(), e.args.begin(), e.args.end());
+    const RunResult run = parlora.Run(args);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(index), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("entry of"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Exported your dictionary"), std::string::npos) << run.out;
+    if (e.file[0] != '\0') {
+      EXPECT_FALSE(before.empty());
+      EXPECT_TRUE(ReadFile(parlora.Path(e.file)) == before) << "the earlier export changed";
+    }
+  }
+  {
+    SCOPED_TRACE("a merge out of it");
+    const std::string fresh = parlora.Path("fresh.lxd");
+    const RunResult run =
+        parlora.Run({"--user-dict", fresh, "merge", dict, "--mode", "take-source", "--run"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(index), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Arzt: its entry in the source dictionary is damaged"),
+              std::string::npos)
+        << run.out;
+  }
 }
 
 }  // namespace

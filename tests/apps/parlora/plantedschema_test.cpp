@@ -102,6 +102,52 @@ TEST_P(ParloraPlantedSchema, IsReadButNotWritten) {
   EXPECT_EQ(parloratest::StoredRows(dict), rows);
 }
 
+// An import into a file the schema check refuses names the file and the object before the
+// dialog opens it, whether --dict names the file or its name without the pair's extension
+// (which the dialog's Create adds): not that the dictionary could not be opened, and not that
+// no line was read.
+void ExpectAnImportNamesTheFileAndTheObject(const char* sql, const std::string& says) {
+  const ParloraRunner parlora;
+  const std::string dict = parloratest::ImportIntoMine(parlora, kEntries);
+  ASSERT_EQ(dict, parlora.Path("mine.de"));
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(dict, sql), "");
+  const std::string before = parloratest::ReadFile(dict);
+  std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Haus@@@added@@@n\n";
+  for (const std::string& named : {dict, parlora.Path("mine")}) {
+    SCOPED_TRACE(named);
+    const RunResult run =
+        parlora.Run({"import", parlora.Path("more.txt"), "--dict", named, "--run"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Holds(run.err, "cannot import into \"" + dict + "\": the dictionary file holds "))
+        << run.err;
+    EXPECT_TRUE(Holds(run.err, says)) << run.err;
+    EXPECT_TRUE(Holds(run.err, "; nothing was imported")) << run.err;
+    EXPECT_FALSE(Holds(run.out + run.err, "no line was read")) << run.out << run.err;
+    EXPECT_FALSE(Holds(run.out + run.err, "ffnen des W")) << run.out << run.err;
+    EXPECT_FALSE(Holds(run.out + run.err, "damaged")) << run.out << run.err;
+    EXPECT_TRUE(parloratest::ReadFile(dict) == before) << "the dictionary file changed";
+  }
+}
+
+TEST_P(ParloraPlantedSchema, AnImportIntoItNamesTheFileAndTheObject) {
+  ExpectAnImportNamesTheFileAndTheObject(GetParam().sql,
+                                         "\"" + std::string(GetParam().named) + "\"");
+}
+
+// A view in place of one of the engine's tables is named as such, before the table it hides.
+TEST(ParloraPlantedSchemaView, AnImportIntoAFileWithAViewInPlaceOfATableNamesIt) {
+  ExpectAnImportNamesTheFileAndTheObject(
+      "ALTER TABLE transfer RENAME TO kept; CREATE VIEW transfer AS SELECT * FROM kept",
+      "holds a view \"transfer\" in place of the table this program made");
+}
+
+// An extra index is named with its article.
+TEST(ParloraPlantedSchemaView, AnExtraIndexIsNamedWithItsArticle) {
+  ExpectAnImportNamesTheFileAndTheObject(
+      "CREATE INDEX bytext ON tdesc(text)",
+      "holds an index \"bytext\" that this program did not make");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ParloraPlantedSchema, ::testing::ValuesIn(kPlanted),
                          [](const ::testing::TestParamInfo<PlantedKind>& info) {
                            return "p" + std::to_string(info.index);

@@ -125,7 +125,7 @@ TEST(StopInStatement, ATriggerPlantedWhileAWriteIsOpenNeverHoldsIt) {
 }
 
 // Each write is held at the first write to the table named, and stopped by SIGTERM and by
-// SIGINT once held.
+// SIGINT once held. The run tells that store as stopped by the person, not as failed.
 TEST(StopInStatement, AStopEndsAWriteHeldInsideAStatement) {
   if (std::string(PARLORA_STALL_WRITE).empty())
     GTEST_SKIP() << "the sanitizers' run-time must come before a preloaded library";
@@ -182,6 +182,18 @@ TEST(StopInStatement, AStopEndsAWriteHeldInsideAStatement) {
     EXPECT_EQ(run.Output().find("Das Zusammenführen ist beendet."), std::string::npos)
         << run.Output();
     EXPECT_EQ(Rows(written), before);
+    // The store the stop ended is told as stopped by the person: not as a store that
+    // failed, in the run's words or in the import's log.
+    const std::string said = run.Output();
+    EXPECT_EQ(said.find("storing failed"), std::string::npos) << said;
+    if (c.write == Write::Merge) {
+      EXPECT_NE(said.find("stopped by the person"), std::string::npos) << said;
+    }
+    if (c.write == Write::Import) {
+      EXPECT_NE(said.find("stopped by the person inside its store"), std::string::npos) << said;
+      const std::string log = ReadFile(runner.Path("mine.prt"));
+      EXPECT_NE(log.find("Speichern vom Anwender abgebrochen"), std::string::npos) << log;
+    }
   }
 }
 

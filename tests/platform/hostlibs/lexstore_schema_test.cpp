@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "lexstore_fixture.h"
+#include "platform/hostlibs/lexstore/lexschema.h"
+#include "platform/hostlibs/lexstore/transfernumbers.h"
 
 namespace lexstore_test {
 namespace {
@@ -157,6 +159,71 @@ TEST_F(Schema, ATriggerPlantedWhileTheFileIsOpenRunsOnNoneOfTheEnginesWrites) {
       EXPECT_EQ(count("SELECT count(*) FROM tdesc WHERE num = 300"), 1);
     }
   }
+}
+
+// What SQLite itself makes beside the engine's schema (the statistics of ANALYZE, the
+// counters an AUTOINCREMENT table leaves), and the engine's own objects typed again with other
+// spacing, case or comments, run nothing the engine did not make: the file is written, and
+// the table of transfer numbers is still taken as the engine's.
+TEST_F(Schema, WhatSqliteMakesAndTheEnginesObjectsRetypedAreTheEnginesOwn) {
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0,
+                                        "7\t'house'\x01\x01\x01\x01\x01\x01\x01\x01\x01"
+                                        "300"),
+            0);
+  LexCloseSession(h_);
+  h_ = 0;
+  const std::string original = Path("user.lxd");
+  const struct Way {
+    const char* name;
+    const char* sql;
+  } ways[] = {
+      // (The headwords' table names the engine's collation, which a plain shell lacks.)
+      {"ANALYZE", "ANALYZE transfer; ANALYZE tnum"},
+      {"ANALYZE twice, after a store",
+       "ANALYZE tdesc; INSERT INTO tdesc VALUES(5, x'41'); ANALYZE tdesc; ANALYZE source"},
+      {"the counters an AUTOINCREMENT table left",
+       "CREATE TABLE t(x INTEGER PRIMARY KEY AUTOINCREMENT); INSERT INTO t VALUES(NULL); "
+       "DROP TABLE t"},
+      {"a trigger of the engine's retyped with other spacing",
+       "DROP TRIGGER tnumdeleted; CREATE TRIGGER tnumdeleted\n  AFTER DELETE ON transfer\n"
+       "BEGIN\n    INSERT INTO tnumstale SELECT OLD.num\n    WHERE NOT EXISTS ( SELECT 1 FROM "
+       "tnumstale WHERE part = OLD.num ) ;\nEND"},
+      {"a trigger of the engine's retyped in small letters, with a comment",
+       "DROP TRIGGER tnumstored; create trigger tnumstored after insert on transfer begin "
+       "/* noted */ insert into tnumstale select new.num where not exists(select 1 from "
+       "tnumstale where part = new.num); end"},
+  };
+  int made = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::string path = Path("sqlite" + std::to_string(made++) + ".lxd");
+    std::filesystem::copy_file(original, path);
+    Plant(path, way.sql);
+    long h = 0;
+    ASSERT_EQ(LexCreateSession(&h), 0);
+    EXPECT_EQ(LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_WRITE), 0) << LexSchemaRefusal();
+    EXPECT_EQ(DictUpdateTransferDescription(h, 0, 300, "building"), 0);
+    std::vector<char> description(LEX_MAX_DESCRIPTION);
+    EXPECT_EQ(DictGetTransferDescription(h, 0, 300, description.data()), 0);
+    EXPECT_STREQ(description.data(), "building");
+    LexCloseSession(h);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_TRUE(lexstore::SchemaStandsWith(db, lexstore::kTransferNumberSchema));
+    sqlite3_close(db);
+  }
+  // Retyped with another word, it is another trigger and refused.
+  const std::string path = Path("sqlite_other.lxd");
+  std::filesystem::copy_file(original, path);
+  Plant(path,
+        "DROP TRIGGER tnumdeleted; CREATE TRIGGER tnumdeleted AFTER DELETE ON transfer BEGIN "
+        "INSERT INTO tnumstale SELECT OLD.num WHERE NOT EXISTS(SELECT 1 FROM tnumstale WHERE "
+        "part = OLD.num + 1); END");
+  long h = 0;
+  ASSERT_EQ(LexCreateSession(&h), 0);
+  EXPECT_EQ(LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_WRITE), LEX_E_SCHEMA);
+  EXPECT_NE(std::string(LexSchemaRefusal()).find("\"tnumdeleted\""), std::string::npos);
+  LexCloseSession(h);
 }
 
 // A file the engine made, and one from before its later tables (which it adds on the first

@@ -706,8 +706,15 @@ void PatchFile(const std::string& path, const std::string& from, const std::stri
 // Baum's text (part 8) made to carry Haus's number 300 (part 7's), with the table still
 // saying 301. The answer for the numbers of Baum's text holds all the same (a store of Baum
 // would otherwise file its description over Haus's); so does the answer where the table
-// names a text that does not carry the number.
+// names a text that does not carry the number. So it does where Baum's change is noted but
+// Haus's rows are gone, and where the tail's row was moved, taken out or doubled before
+// texts were stored the ordinary way: whatever the table and its tail say, the answers are
+// the texts', also once many newer texts stand above Haus's and Baum's.
 TEST_F(TransferNumbers, ATableThatSaysWhatNoTextSaysIsNotTaken) {
+  const auto StoreNewerTexts = [](long h) {
+    for (int part = 9; part < 89; ++part)
+      ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(part, {10000 + part}).c_str()), 0);
+  };
   const std::string give =
       "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), char(1) || '301#', "
       "char(1) || '300#') AS BLOB) WHERE num = 8";
@@ -731,6 +738,11 @@ TEST_F(TransferNumbers, ATableThatSaysWhatNoTextSaysIsNotTaken) {
     std::function<void(sqlite3*)> change;        // null: bytes patched in the file
     std::map<std::pair<int, int>, int> answers;  // {number, asking part} -> shared
     bool tail = false;                           // the texts are in the tail
+    // Newer texts stored the ordinary way (80, so that Haus and Baum are far from the
+    // newest), before the change or after it; after the change, Baum's text made to carry
+    // Haus's number too the ordinary way, as a copy does.
+    enum Newer { kNone, kBefore, kAfter } newer = kNone;
+    bool copied = false;
   } ways[] = {
       {"three bytes patched in the file", nullptr, {{{300, 8}, 1}}},
       {"the note of the change taken out",
@@ -799,6 +811,66 @@ TEST_F(TransferNumbers, ATableThatSaysWhatNoTextSaysIsNotTaken) {
        },
        {{{300, 8}, 1}, {{300, 7}, 1}},
        true},
+      // The asking text noted as changed by another hand, whose other texts' rows that hand
+      // took out. (Asked by Baum alone: Haus's own question reads every text, whose
+      // answers the session then keeps.)
+      {"Haus's rows taken out, Baum given its number (noted), many texts above",
+       [&](sqlite3* db) { run(db, "DELETE FROM tnum WHERE part = 7; " + give); },
+       {{{300, 8}, 1}},
+       false,
+       Way::kBefore},
+      {"Haus's rows taken out, Baum given its number (noted), many texts and a tail above",
+       [&](sqlite3* db) { run(db, "DELETE FROM tnum WHERE part = 7; " + give); },
+       {{{300, 8}, 1}},
+       true,
+       Way::kBefore},
+      {"the table emptied, Baum given Haus's number (noted), many texts above",
+       [&](sqlite3* db) { run(db, "DELETE FROM tnum; " + give); },
+       {{{300, 8}, 1}},
+       false,
+       Way::kBefore},
+      // The tail's row changed while Haus and Baum are in the tail, then texts stored the
+      // ordinary way.
+      {"the tail's row taken out, then stores",
+       [&](sqlite3* db) { run(db, "DELETE FROM tnum WHERE num = " + kTailMark); },
+       {{{300, 8}, 1}, {{300, 7}, 1}, {{300, 0}, 1}},
+       true,
+       Way::kAfter,
+       true},
+      {"the tail moved past its texts, then stores",
+       [&](sqlite3* db) { run(db, mark + "9" + ofTheTail); },
+       {{{300, 8}, 1}, {{300, 7}, 1}, {{300, 0}, 1}},
+       true,
+       Way::kAfter,
+       true},
+      {"the tail moved far past its texts, then stores",
+       [&](sqlite3* db) { run(db, mark + "1000000000" + ofTheTail); },
+       {{{300, 8}, 1}, {{300, 7}, 1}, {{300, 0}, 1}},
+       true,
+       Way::kAfter,
+       true},
+      {"the tail's row given another part, then stores",
+       [&](sqlite3* db) {
+         run(db, "UPDATE tnum SET part = 5 WHERE part = 0 AND num = " + kTailMark);
+       },
+       {{{300, 8}, 1}, {{300, 7}, 1}, {{300, 0}, 1}},
+       true,
+       Way::kAfter,
+       true},
+      {"the tail's row doubled under another part, then stores",
+       [&](sqlite3* db) { run(db, "INSERT INTO tnum VALUES(" + kTailMark + ", 5, 9)"); },
+       {{{300, 8}, 1}, {{300, 7}, 1}, {{300, 0}, 1}},
+       true,
+       Way::kAfter,
+       true},
+      {"the tail's row doubled under another part and moved past its texts, then stores",
+       [&](sqlite3* db) {
+         run(db, "INSERT INTO tnum VALUES(" + kTailMark + ", 5, 1); " + mark + "9" + ofTheTail);
+       },
+       {{{300, 8}, 1}, {{300, 7}, 1}, {{300, 0}, 1}},
+       true,
+       Way::kAfter,
+       true},
   };
   int made = 0;
   for (const Way& way : ways) {
@@ -813,6 +885,7 @@ TEST_F(TransferNumbers, ATableThatSaysWhatNoTextSaysIsNotTaken) {
       ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(7, {300}).c_str()), 0);
       ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(8, {301}).c_str()), 0);
       ASSERT_EQ(Shared(h, {301}, 8), 0);
+      if (way.newer == Way::kBefore) StoreNewerTexts(h);
       LexCloseSession(h);
     }
     if (way.change) {
@@ -826,6 +899,16 @@ TEST_F(TransferNumbers, ATableThatSaysWhatNoTextSaysIsNotTaken) {
                 "301#",
                 "\x01"
                 "300#");
+    }
+    if (way.newer == Way::kAfter || way.copied) {
+      long h = 0;
+      ASSERT_EQ(LexCreateSession(&h), 0);
+      ASSERT_EQ(LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+      if (way.newer == Way::kAfter) StoreNewerTexts(h);
+      if (way.copied) {
+        ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(8, {301, 300}).c_str()), 0);
+      }
+      LexCloseSession(h);
     }
     for (const int mode : {LEX_OPEN_READ, LEX_OPEN_WRITE}) {
       long h = 0;
