@@ -4,10 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +17,8 @@
 #include "platform/win/volumes.h"
 #include "setupserver/fileops.h"
 #include "setupserver/wideshellutils.h"
+#include "tests/support/other_user.h"
+#include "tests/support/process_churn.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -323,7 +323,8 @@ TEST_F(WideRegistryTest, CleanupKnowsAProtectedFolderByAnySpelling) {
 
 // The folder judged is the folder removed: while another process exchanges a folder on
 // the path for a link to where the protected folder lies, the clean-up may remove the
-// decoy of that name, never the protected folder.
+// decoy of that name, never the protected folder. Now and then that process stands still
+// with the decoys' folder in its place: that clean-up removes the decoy.
 TEST_F(WideRegistryTest, CleanupJudgesTheFolderItRemoves) {
   const fs::path programs = root_ / "system" / "Programs";
   fs::create_directories(programs);
@@ -335,24 +336,32 @@ TEST_F(WideRegistryTest, CleanupJudgesTheFolderItRemoves) {
   fs::create_directory_symlink(root_ / "system", link);
   const int held = open(decoys.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(held, 0);
-  const char* asked = std::getenv("CLEANUP_RACE_ROUNDS");
-  const int rounds = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 300;
+  const int rounds = testsupport::RoundsFromEnvironment("CLEANUP_RACE_ROUNDS", 300);
   int removed = 0;
+  // Whether this round's decoy went.
+  const auto cleanup = [&] {
+    mkdirat(held, "Programs", 0755);
+    CleanupDirTreeW(W(decoys / "Programs"));
+    struct stat st {};
+    const bool gone = fstatat(held, "Programs", &st, 0) != 0;
+    removed += gone ? 1 : 0;
+    return gone;
+  };
   {
-    const pid_t racer = fork();
-    if (racer == 0) {
-      for (;;)
-        syscall(SYS_renameat2, AT_FDCWD, decoys.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
-    }
-    ASSERT_GT(racer, 0);
+    // There and back in one move: between two moves the decoys' folder is in its place.
+    testsupport::Mover racer(
+        [&] {
+          for (int twice = 0; twice < 2; ++twice)
+            syscall(SYS_renameat2, AT_FDCWD, decoys.c_str(), AT_FDCWD, link.c_str(),
+                    RENAME_EXCHANGE);
+        },
+        0);
+    ASSERT_TRUE(racer.Started());
     for (int round = 0; round < rounds && fs::is_directory(programs); ++round) {
-      mkdirat(held, "Programs", 0755);
-      CleanupDirTreeW(W(decoys / "Programs"));
-      struct stat st {};
-      removed += fstatat(held, "Programs", &st, 0) != 0 ? 1 : 0;
+      cleanup();
+      if (round % 50 != 49) continue;
+      ASSERT_TRUE(racer.WhileStill([&] { EXPECT_TRUE(cleanup()) << "round " << round; }));
     }
-    kill(racer, SIGKILL);
-    waitpid(racer, nullptr, 0);
   }
   close(held);
   EXPECT_TRUE(fs::is_directory(programs));

@@ -4,9 +4,12 @@
 //
 //   EXPECT_EQ(testsupport::AsOtherUser([&] { return ::mkdir(...) == 0 ? 0 : 1; }), 0);
 //   testsupport::Mover mover([&] { ::rename(a, b); ::rename(c, b); });  // until it goes
+//   mover.WhileStill([&] { ... });  // the mover stands between two moves meanwhile
 //
-// A Mover repeats its move as the other user until the object goes; the constructor
-// returns once the first move was made, so the race has begun when the test goes on.
+// A Mover repeats its move as the other user (or the user given) until the object goes;
+// the constructor returns once the first move was made, so the race has begun when the
+// test goes on. A race's "and sometimes it works" half waits for its moment with
+// WhileStill instead of hoping the scheduler brings it.
 
 #include <sys/types.h>
 
@@ -23,7 +26,8 @@ int AsOtherUser(const std::function<int()>& work);
 
 class Mover {
  public:
-  explicit Mover(const std::function<void()>& move);
+  // Moves as `user` (its group the same number); the test's own user stays as it is.
+  explicit Mover(const std::function<void()>& move, uid_t user = kOtherUser);
   ~Mover();  // stops the child (SIGKILL, by its number) and reaps it
   Mover(const Mover&) = delete;
   Mover& operator=(const Mover&) = delete;
@@ -31,9 +35,16 @@ class Mover {
   bool Started() const { return m_pid > 0; }
   long Moves() const;  // how many moves were made so far
 
+  // Waits until the mover stands between two moves, runs act while it stands, then lets
+  // it go on; false (act not run) when the mover has ended.
+  bool WhileStill(const std::function<void()>& act);
+
  private:
+  struct Shared;
   pid_t m_pid = -1;
-  long* m_count = nullptr;  // shared with the child
+  Shared* m_shared = nullptr;  // mapped, shared with the child
+  int m_stood = -1;            // the child's word that it stands still
+  int m_go = -1;               // the test's word that it may go on
 };
 
 // Whether the other user can be become (the tests run as root).

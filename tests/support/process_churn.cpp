@@ -18,13 +18,16 @@ ProcessChurn::ProcessChurn(int threads) {
       char* const environment[] = {nullptr};
       while (!stop_.load()) {
         pid_t pid = 0;
-        if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environment) != 0) continue;
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environment) == 0) {
+          while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+          }
+          ended_.fetch_add(1);
         }
-        ended_.fetch_add(1);
+        if (begun_.exchange(1) == 0) begun_.notify_all();
       }
     });
   }
+  if (!threads_.empty()) begun_.wait(0);
 }
 
 ProcessChurn::~ProcessChurn() {

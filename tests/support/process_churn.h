@@ -2,6 +2,8 @@
 // Processes starting and ending around a test, as on a busy machine: while the object lives,
 // a few threads each start a short program (/bin/true) and reap it, again and again. A walk
 // of the machine's processes then keeps meeting processes that end while it reads them.
+// The constructor returns once a first process came and went (or none could be started),
+// so the churn has begun when the test goes on.
 
 #include <atomic>
 #include <thread>
@@ -22,6 +24,7 @@ class ProcessChurn {
  private:
   std::atomic<bool> stop_{false};
   std::atomic<long> ended_{0};
+  std::atomic<int> begun_{0};  // 1 once a process ended or a start failed
   std::vector<std::thread> threads_;
 };
 

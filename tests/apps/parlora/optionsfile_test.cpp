@@ -146,24 +146,31 @@ TEST(ParloraOptionsFile, PairChangesAndLanguagesSavedAtOnceKeepBoth) {
   ASSERT_EQ(parlora.RunDefault({"--user-dict", english, "--pair", "en-de", "options"}).status, 0);
   ASSERT_EQ(parlora.RunDefault({"--user-dict", german, "options"}).status, 0);
   std::atomic<bool> done{false};
+  std::atomic<int> pairs{0};  // runs that wrote their pair; -1 once one failed
   const ParloraRunner other;  // its own folder for its standard input and output
-  auto pairs = std::async(std::launch::async, [&] {
-    int runs = 0;
-    for (; !done; ++runs) {
+  auto writer = std::async(std::launch::async, [&] {
+    for (int runs = 0; !done; ++runs) {
       const RunResult run =
           other.RunDefault({"--user-dict", runs % 2 == 0 ? english : german, "options"});
-      if (run.status != 0) {
-        ADD_FAILURE() << run.err;
-        return -1;
-      }
+      const bool wrote = run.status == 0;
+      if (!wrote) ADD_FAILURE() << run.err;
+      pairs.store(wrote ? runs + 1 : -1);
+      pairs.notify_all();
+      if (!wrote) return;
     }
-    return runs;
   });
+  // The writer stops however the rounds end (the future waits for it).
+  const struct Stop {
+    std::atomic<bool>& done;
+    ~Stop() { done = true; }
+  } stop{done};
   const char* languages[][2] = {{"en", "English"}, {"fr", "French"}};
   const int rounds = Rounds(12);
   for (int round = 0; round < rounds; ++round) {
     const auto& language = languages[round % 2];
     SCOPED_TRACE("round " + std::to_string(round));
+    // The last save waits until a pair was written meanwhile, however busy the machine.
+    if (round == rounds - 1) pairs.wait(0);
     const RunResult saved =
         parlora.RunDefault({"--user-dict", german, "options", "--ui", language[0]});
     ASSERT_EQ(saved.status, 0) << saved.err;
@@ -171,7 +178,8 @@ TEST(ParloraOptionsFile, PairChangesAndLanguagesSavedAtOnceKeepBoth) {
     EXPECT_TRUE(Says(shown.out, std::string("interface language: ") + language[1])) << shown.out;
   }
   done = true;
-  EXPECT_GT(pairs.get(), 0);
+  writer.get();
+  EXPECT_GT(pairs.load(), 0);
   const RunResult shown = parlora.RunDefault({"--user-dict", german, "options"});
   EXPECT_TRUE(Says(shown.out, std::string("interface language: ") + languages[(rounds - 1) % 2][1]))
       << shown.out;

@@ -5,12 +5,9 @@
 #include "platform/files/clientfiles.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +17,8 @@
 #include <iterator>
 
 #include "platform/files/clientpath.h"
+#include "tests/support/other_user.h"
+#include "tests/support/process_churn.h"
 #include "tests/support/temp_folder.h"
 
 namespace clientfilestest {
@@ -200,44 +199,49 @@ TEST_F(ClientFiles, AStrangersNameInAStickyFolderIsLeftAsTheKernelWouldLeaveIt) 
 // The stranger plants and takes back a file of theirs at the name, as fast as they can,
 // in the administrator's sticky folder while the client creates it again and again: each
 // create is refused or makes a file of the administrator's, never one the stranger owns.
+// Now and then the stranger stands still with the name free: that create succeeds.
 TEST_F(ClientFiles, ACreateRacingAStrangersPlantedFileNeverHandsThemTheFile) {
   const fs::path folder = tmp.path() / "shared";
   fs::create_directories(folder);
   ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
   const fs::path file = folder / "setup.cfg";
-  const char* asked = std::getenv("CLIENTFILES_RACE_ROUNDS");
-  const int rounds = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 500;
+  const int rounds = testsupport::RoundsFromEnvironment("CLIENTFILES_RACE_ROUNDS", 500);
   int theirs = 0;
   int made = 0;
+  // Whether the create made a file; one it made must be the administrator's, 0644.
+  const auto create = [&] {
+    const win::ClientFile created = win::CreateClientFile(W(file), kClient);
+    if (!created.file.Valid()) {
+      EXPECT_EQ(created.error, EACCES);
+      return false;
+    }
+    ++made;
+    struct stat st {};
+    EXPECT_EQ(fstat(created.file.Get(), &st), 0);
+    theirs += st.st_uid == kStranger ? 1 : 0;
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    // The client may not remove the administrator's file from the sticky folder: the
+    // administrator does, so that the race goes on.
+    EXPECT_EQ(unlink(file.c_str()), 0);
+    return true;
+  };
   {
-    const pid_t racer = fork();
-    if (racer == 0) {
-      if (setgroups(0, nullptr) != 0 || setgid(kStranger) != 0 || setuid(kStranger) != 0) _exit(2);
-      for (;;) {
-        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
-          fchmod(fd, 0666);
-          close(fd);
-        }
-        unlink(file.c_str());
-      }
-    }
-    ASSERT_GT(racer, 0);
+    testsupport::Mover stranger(
+        [&] {
+          const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+          if (fd >= 0) {
+            fchmod(fd, 0666);
+            close(fd);
+          }
+          unlink(file.c_str());
+        },
+        kStranger);
+    ASSERT_TRUE(stranger.Started());
     for (int round = 0; round < rounds; ++round) {
-      const win::ClientFile created = win::CreateClientFile(W(file), kClient);
-      if (!created.file.Valid()) {
-        EXPECT_EQ(created.error, EACCES);
-        continue;
-      }
-      ++made;
-      struct stat st {};
-      ASSERT_EQ(fstat(created.file.Get(), &st), 0);
-      theirs += st.st_uid == kStranger ? 1 : 0;
-      EXPECT_EQ(st.st_mode & 07777, 0644u);
-      win::DeleteClientFile(W(file), kClient);
+      create();
+      if (round % 50 != 49) continue;
+      ASSERT_TRUE(stranger.WhileStill([&] { EXPECT_TRUE(create()) << "round " << round; }));
     }
-    kill(racer, SIGKILL);
-    waitpid(racer, nullptr, 0);
   }
   EXPECT_EQ(theirs, 0) << "of " << made << " files made";
   EXPECT_GT(made, 0);

@@ -5,10 +5,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +17,7 @@
 #include <iterator>
 
 #include "platform/files/clientfiles.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -33,25 +32,12 @@ std::string ReadAll(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Another process doing `move` again and again, as fast as it can, while it lives.
-class Racer {
+// Another process doing `move` again and again, as fast as it can, while it lives; as the
+// administrator, who may move any name. It stands still between two moves when asked.
+class Racer : public testsupport::Mover {
  public:
-  explicit Racer(const std::function<void()>& move) : pid_(fork()) {
-    if (pid_ == 0) {
-      for (;;) move();
-    }
-  }
-  ~Racer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  Racer(const Racer&) = delete;
-  Racer& operator=(const Racer&) = delete;
-  bool Running() const { return pid_ > 0; }
-
- private:
-  const pid_t pid_;
+  explicit Racer(const std::function<void()>& move) : Mover(move, 0) {}
+  bool Running() const { return Started(); }
 };
 
 void Exchange(const fs::path& a, const fs::path& b) {
@@ -248,7 +234,7 @@ TEST_F(ClientPath, RelativeAbsoluteChainedAndLoopingLinks) {
 
 // Another process trades a folder of the path for a stranger's link to the outside and
 // back, as fast as it can, while files are created below it again and again: none lands
-// outside.
+// outside. Now and then it stands still with the folder in place: that create succeeds.
 TEST_F(ClientPath, AFolderSwappedForAStrangersLinkMeanwhileIsNotFollowed) {
   const fs::path tree = tmp.path() / "tree";
   const fs::path sub = tree / "sub";
@@ -257,13 +243,24 @@ TEST_F(ClientPath, AFolderSwappedForAStrangersLinkMeanwhileIsNotFollowed) {
   fs::create_directory_symlink(tmp.path() / "outside", link);
   ASSERT_EQ(lchown(link.c_str(), kStranger, kStranger), 0);
   int created = 0;
+  const auto round = [&] {
+    const bool made = win::CreateClientFile(W(sub / "x"), kClient).file.Valid();
+    created += made ? 1 : 0;
+    win::ForceClientFolders(W(sub / "made"), kClient);
+    win::DeleteClientFile(W(sub / "file"), kClient);
+    return made;
+  };
   {
-    const Racer swapper([&] { Exchange(sub, link); });
+    // There and back in one move: between two moves the folder is in its place.
+    Racer swapper([&] {
+      Exchange(sub, link);
+      Exchange(sub, link);
+    });
     ASSERT_TRUE(swapper.Running());
-    for (int round = 0; round < 500; ++round) {
-      created += win::CreateClientFile(W(sub / "x"), kClient).file.Valid() ? 1 : 0;
-      win::ForceClientFolders(W(sub / "made"), kClient);
-      win::DeleteClientFile(W(sub / "file"), kClient);
+    for (int done = 0; done < 500; ++done) {
+      round();
+      if (done % 50 != 49) continue;
+      ASSERT_TRUE(swapper.WhileStill([&] { EXPECT_TRUE(round()) << "round " << done; }));
     }
   }
   EXPECT_FALSE(fs::exists(tmp.path() / "outside" / "x"));

@@ -108,7 +108,10 @@ TEST(ProcessTree, TheWalkStandsProcessesEndingWhileItRuns) {
   {
     const testsupport::ProcessChurn churn;
     const int rounds = testsupport::RoundsFromEnvironment("WF_PROCESS_CHURN_ROUNDS", 30);
-    for (int round = 0; round < rounds; ++round) {
+    // The walks go on until processes ended while they ran, however busy the machine.
+    const long before = churn.Ended();
+    for (int round = 0; round < rounds || (churn.Ended() == before && round < 1000 * rounds);
+         ++round) {
       std::vector<win::ProcessEntry> all;
       ASSERT_NO_THROW(all = win::ListProcesses()) << "round " << round;
       for (const pid_t pid : {getpid(), child}) {
@@ -117,7 +120,7 @@ TEST(ProcessTree, TheWalkStandsProcessesEndingWhileItRuns) {
             << "round " << round << ", process " << pid;
       }
     }
-    EXPECT_GT(churn.Ended(), 0);
+    EXPECT_GT(churn.Ended(), before) << "no process ended while the walks ran";
   }
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
