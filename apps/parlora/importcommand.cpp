@@ -327,7 +327,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
           ? protocol
           : (dict && !dict->empty() ? std::optional<std::string>(LogNameFor(*dict)) : std::nullopt);
   // The log is written beside its name until the run ends: one a killed run left goes.
-  if (log) win::RemoveStaleScratchFiles(FolderOf(FullPath(*log)));
+  if (log) SweepScratchFiles(FolderOf(FullPath(*log)));
   if (const std::optional<std::string> problem = ImportTargetProblem(dict, log))
     throw CommandError(*problem);
   // A D that Create makes and that gets no entry is said to stay empty.

@@ -461,7 +461,7 @@ int PrefdeckStore::Write() {
     if (!there) {
       // None yet: an empty file of this program's holds the name and the lock until the
       // whole one takes its place (an empty file reads as none).
-      locked = folder.Open(name, O_RDWR | O_CREAT | O_EXCL, win::kMadeFileMode);
+      locked = folder.MakeFile(name, win::kMadeFileMode);
       if (!locked && errno == EEXIST) continue;
       if (!locked) return writeError = errno;
       made = true;
