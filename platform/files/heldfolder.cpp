@@ -75,25 +75,11 @@ bool IsProcLink(int fd) {
   return ::fstatfs(fd, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
 
-// The new file that keeps the replaced one's mode keeps its access ACL too, or none: an ACL
-// it took from its folder's default would otherwise give its named entries what the kept
-// mode's group bits (its mask) allow. 0 or errno.
-int KeepAccessAcl(int replaced, int made) {
-  constexpr const char* kAccessAcl = "system.posix_acl_access";
-  const std::string self = "/proc/self/fd/" + std::to_string(replaced);
-  std::vector<char> acl(256);
-  ssize_t size = ::getxattr(self.c_str(), kAccessAcl, acl.data(), acl.size());
-  if (size < 0 && errno == ERANGE &&
-      (size = ::getxattr(self.c_str(), kAccessAcl, nullptr, 0)) > 0) {
-    acl.resize(static_cast<std::size_t>(size));
-    size = ::getxattr(self.c_str(), kAccessAcl, acl.data(), acl.size());
-  }
-  if (size >= 0)
-    return ::fsetxattr(made, kAccessAcl, acl.data(), static_cast<std::size_t>(size), 0) == 0
-               ? 0
-               : errno;
-  if (errno != ENODATA && errno != ENOTSUP) return errno;
-  if (::fremovexattr(made, kAccessAcl) == 0 || errno == ENODATA || errno == ENOTSUP) return 0;
+// The new file that keeps the replaced one's mode takes no ACL from its folder's default:
+// its named entries would get what the kept mode's group bits (its mask) allow. 0 or errno.
+int DropInheritedAcl(int made) {
+  if (::fremovexattr(made, "system.posix_acl_access") == 0 || errno == ENODATA || errno == ENOTSUP)
+    return 0;
   return errno;
 }
 
@@ -369,8 +355,8 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
         m_refusal = {made.st_uid != m_replaced.st_uid ? Refusal::Cause::OwnerNotKept
                                                       : Refusal::Cause::GroupNotKept,
                      RefusedPath(folder.Fd(), m_name)};
-    } else if ((error = KeepAccessAcl(old.Get(), m_file.Get())) == 0 &&
-               (made.st_mode & 07777) != kept && ::fchmod(m_file.Get(), kept) != 0) {
+    } else if ((error = DropInheritedAcl(m_file.Get())) == 0 && (made.st_mode & 07777) != kept &&
+               ::fchmod(m_file.Get(), kept) != 0) {
       error = errno;
     }
   }

@@ -311,8 +311,8 @@ namespace {
 // What a writer makes has its mode whatever the umask and a folder's default ACL would give:
 // a fresh file 0644 and folders 0755 (the last one asked 0700) under umask 000; below a default
 // ACL giving another user write, neither a fresh file nor one that keeps a replaced file's
-// 0664 lets that user write (a kept file keeps the replaced one's ACL, here none, not the
-// folder's).
+// 0664 lets that user write (a kept file takes no ACL from the folder's default, as the
+// replaced file had none).
 TEST(HeldFolderMade, ModesHoldUnderAnyUmaskAndDefaultAcl) {
   if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
   const testsupport::TempFolder tmp("made_modes");
