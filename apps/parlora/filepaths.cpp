@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <iostream>
 #include <vector>
 
-#include "platform/rtl/widefiles.h"
-#include "platform/win/codepage.h"
 #include "platform/files/heldfolder.h"
 #include "platform/files/scratchname.h"
+#include "platform/rtl/widefiles.h"
+#include "platform/win/codepage.h"
 
 namespace parlora {
 namespace {
@@ -48,11 +49,20 @@ bool FolderExists(std::string_view folder) {
 
 int MakeFolders(std::string_view folder) { return folder.empty() ? 0 : win::MakeFolders(folder); }
 
+int MakeSettingsFolders(std::string_view folder) {
+  return folder.empty() ? 0 : win::MakeFolders(folder, win::kMadePrivateFolderMode);
+}
+
+void SweepScratchFiles(std::string_view folder) {
+  for (const std::string& record : win::SweepStaleScratchFiles(folder).recordsKept)
+    std::cerr << "parlora: " << record << "\n";
+}
+
 int WalkRefusal(std::string_view path) { return win::HeldFolder(path, true).Error(); }
 
 int NameRefusal(std::string_view path) {
   // Named as every scratch file, so that a later run finds one a kill left.
-  win::RemoveStaleScratchFiles(FolderOf(FullPath(path)));
+  SweepScratchFiles(FolderOf(FullPath(path)));
   const win::HeldFolder folder(path, true);
   if (!folder.IsOpen()) return folder.Error();
   std::string made;

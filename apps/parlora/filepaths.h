@@ -12,9 +12,15 @@ bool FileExists(std::string_view path);
 bool IsSpecialFile(std::string_view path);
 bool FolderExists(std::string_view folder);
 // Creates the folder and its missing parents, each in the folder held before it (never
-// through a link or a folder another user controls); 0 when it exists afterwards, else
-// the system's reason (errno).
+// through a link or a folder another user controls), each 0755 in the mkdir itself (the
+// umask may narrow it, never widen it); 0 when it exists afterwards, else the system's
+// reason (errno).
 int MakeFolders(std::string_view folder);
+// The same for a person's settings folder: the folder itself 0700.
+int MakeSettingsFolders(std::string_view folder);
+// Removes the scratch files a killed run left in folder (platform/files/scratchname.h); a
+// record of files changed together that it does not obey is named on standard error.
+void SweepScratchFiles(std::string_view folder);
 // 0 when path can be walked by the file layer's rules (a link at its name followed), else
 // the system's reason: EPERM for a link or folder another user controls on the way.
 int WalkRefusal(std::string_view path);

@@ -184,7 +184,7 @@ std::shared_ptr<const win::HeldFolder> HostSession::HoldUserFolder(const Session
     throw CommandError("the folder " + Quoted(folder) + " of the user dictionary does not exist");
   }
   // An existing folder is the engine's to judge: one of another user's is read from.
-  if (const int error = FolderExists(folder) ? 0 : MakeFolders(folder))
+  if (const int error = FolderExists(folder) ? 0 : MakeSettingsFolders(folder))
     throw CommandError("cannot make the folder " + Quoted(folder) + ": " + RefusalCause(error));
   held = std::make_shared<const win::HeldFolder>(paths.userDictionary);
   // A walk refused on the way (a link or folder another user controls): the files are

@@ -346,7 +346,7 @@ ImportRequest ReadImportRequest(CommandContext& context, const Invocation& invoc
                 : (dict && !dict->empty()) ? std::optional<std::string>(LogNameFor(*dict))
                                            : std::nullopt;
   // The log is written beside its name until the run ends: one a killed run left goes.
-  if (request.log) win::RemoveStaleScratchFiles(FolderOf(FullPath(*request.log)));
+  if (request.log) SweepScratchFiles(FolderOf(FullPath(*request.log)));
   if (const std::optional<std::string> problem = ImportTargetProblem(dict, request.log, pair))
     throw CommandError(*problem);
   request.dictIsNew = dict && !dict->empty() && !FileExists(*dict);

@@ -21,10 +21,10 @@
 #include "apps/parlora/uilanguage.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/files/wholefile.h"
 #include "platform/termdisplay/terminal.h"
 #include "platform/termdisplay/terminaldisplay.h"
 #include "platform/win/console.h"
-#include "platform/files/wholefile.h"
 
 #ifndef PARLORA_DEMO_DICTIONARY
 #error "the build names the demo dictionary's file"
@@ -150,7 +150,7 @@ int Run(int argc, char** argv) {
     if (const std::string ignored = session.OptionsNotObeyed(); !ignored.empty())
       std::cerr << "parlora: " << ignored << "\n";
     // Scratch files of runs that were killed beside your dictionary go now.
-    win::RemoveStaleScratchFiles(parlora::FolderOf(session.Paths().userDictionary));
+    parlora::SweepScratchFiles(parlora::FolderOf(session.Paths().userDictionary));
     // Stopped while the dictionaries were opened or made: they are whole, nothing more runs.
     if (win::StopSignal() != 0) return parlora::kExitFailure;
     const bool display =

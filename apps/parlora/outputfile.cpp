@@ -39,7 +39,7 @@ OutputStream::OutputStream(std::string target, const std::string& scratchWhenDir
   if (m_target.empty() || NameOf(m_target).empty())
     throw CommandError("no file name given for the output");
   // Scratch files a killed run left where this one writes go first.
-  win::RemoveStaleScratchFiles(FolderOf(FullPath(m_target)));
+  SweepScratchFiles(FolderOf(FullPath(m_target)));
   win::WholeFile::Options options;
   options.scratchWhenDirect = scratchWhenDirect;
   m_file = std::make_unique<win::WholeFile>(m_target, options);

@@ -97,7 +97,7 @@ class ScratchFile {
  public:
   explicit ScratchFile(const std::string& beside) : m_folder(beside) {
     // Named as every scratch file, so that a later run finds one a kill left.
-    win::RemoveStaleScratchFiles(FolderOf(FullPath(beside)));
+    SweepScratchFiles(FolderOf(FullPath(beside)));
     if (m_folder.IsOpen()) m_file = m_folder.CreateScratch(m_folder.Name(), ".xml.part", m_name);
     if (!m_file)
       throw CommandError("cannot make a scratch file beside \"" + beside +

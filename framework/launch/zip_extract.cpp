@@ -208,18 +208,17 @@ bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& Fil
   // Left by a run of ours that died; anything else there makes the new one fail.
   win::RemoveOwnLeftover(*Place.folder, WideToUtf8(Place.scratch));
   const WideString held = Place.Held(Place.scratch);
-  std::unique_ptr<TFileStream> out;
-  try {
-    out = std::make_unique<TFileStream>(held, fmCreateNew);
-  } catch (const Exception& e) {
+  // Made with its mode in the open: no moment in which another user may open it to write.
+  win::Descriptor made = Place.folder->MakeFile(WideToUtf8(Place.scratch), win::kMadeFileMode);
+  if (!made) {
+    const int error = errno;
     // The message names the temporary as the item's folder shows it.
-    AnsiString message = e.MessageAnsi();
-    if (const auto at = message.find(WideToAnsi(held)); at != AnsiString::npos)
-      message.replace(at, WideToAnsi(held).size(),
-                      WideToAnsi(WideExtractFilePath(File) + Place.scratch));
-    Host.Log("Cannot create file stream (" + message + ")");
-    throw;
+    const WideString shown = WideExtractFilePath(File) + Place.scratch;
+    Host.Log("Cannot create file stream (Cannot create file \"" + WideToAnsi(shown) + "\". " +
+             WideToAnsi(SysErrorMessage(error)) + ")");
+    throw EFCreateError(u"Cannot create file \"" + held + u"\". " + SysErrorMessage(error));
   }
+  auto out = std::make_unique<TFileStream>(held, TOpenedHandle{made.Release()});
   // Ours from here on: whatever stood under the name before is not, and stays.
   auto temporary = std::make_unique<TemporaryFile>(held);
   GiveMadeMode(out->Handle(), Host);

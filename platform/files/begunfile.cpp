@@ -45,9 +45,12 @@ int OpenDevice(const Descriptor& judged, Descriptor& file) {
   return file ? 0 : errno;
 }
 
+// What a new file is made with, in the open itself: a file's usual mode, no more than `mode`.
+mode_t FreshMode(mode_t mode) { return kMadeFileMode & mode; }
+
 // A file begun in a folder a group shares (foldercontrol.h) goes to the group with its
-// members' read and write, as the dictionary beside it (mademodes.h); the others get no more
-// than `mode` and the umask gave. 0 or errno.
+// members' read and write, as the dictionary beside it (mademodes.h), whatever the maker's
+// umask; the others get no more than `mode` and the umask gave. 0 or errno.
 int ShareWithGroup(const HeldFolder& folder, int fd, const struct stat& made) {
   const std::optional<gid_t> group =
       SharingGroupOfOthers(folder.Fd(), folder.Status(), ::geteuid());
@@ -59,7 +62,7 @@ int ShareWithGroup(const HeldFolder& folder, int fd, const struct stat& made) {
 }
 
 // A new file beside the name, judged as what it replaces, with the replaced file's bits
-// (or the umask's for a new one) no more than `mode` gives; 0 or errno.
+// (or 0644 for a new one, as the umask leaves it) no more than `mode` gives; 0 or errno.
 int Begin(const HeldFolder& folder, const Replacement& begun, mode_t mode) {
   if (!begun.IsOpen()) return begun.Error();
   // The replacement judged the name again by what it found there: it is what is replaced.
@@ -88,7 +91,8 @@ int BeginFile(std::string_view path, mode_t mode, Descriptor& file) {
   struct stat status {};
   if (const int error = JudgeName(folder, found, status)) return error;
   if (found && IsOwnDevice(status)) return OpenDevice(found, file);
-  Replacement begun(folder, folder.Name(), ".part", 0666, MembersFiles::GiveWay);
+  Replacement begun(folder, folder.Name(), ".part", FreshMode(mode), MembersFiles::GiveWay,
+                    mode & 0777);
   if (const int error = Begin(folder, begun, mode)) return error;
   Descriptor written(::fcntl(begun.Fd(), F_DUPFD_CLOEXEC, 0));
   if (!written) return errno;
@@ -105,7 +109,7 @@ int BeginFileRefusal(std::string_view path) {
   if (found && IsOwnDevice(status)) return 0;
   // Made and discarded unrenamed: whether the folder takes a name, and whether the file
   // there may be replaced, as BeginFile will find them.
-  Replacement probe(folder, folder.Name(), ".part", 0666, MembersFiles::GiveWay);
+  Replacement probe(folder, folder.Name(), ".part", kMadeFileMode, MembersFiles::GiveWay);
   return probe.IsOpen() ? 0 : probe.Error();
 }
 
@@ -118,8 +122,8 @@ FinishedFile::FinishedFile(std::string_view path, mode_t mode)
     m_error = OpenDevice(found, m_written);
     return;
   }
-  auto begun = std::make_unique<Replacement>(*m_folder, m_folder->Name(), ".part", 0666,
-                                             MembersFiles::GiveWay);
+  auto begun = std::make_unique<Replacement>(*m_folder, m_folder->Name(), ".part", FreshMode(mode),
+                                             MembersFiles::GiveWay, mode & 0777);
   if ((m_error = Begin(*m_folder, *begun, mode)) != 0) return;
   ClaimLog(begun->Fd());
   if (begun->Replaces()) {

@@ -10,11 +10,12 @@
 //   sticky folder refused, EPERM; a file of root's or the caller's keeps its owner).
 // The new file takes the name at once, empty, by a rename within the held folder: a process
 // that holds the old file open keeps it as it was. It keeps the permissions of the file it
-// replaces, of root's or the caller's; a new one (or one replacing a stranger's) gets those
-// the umask leaves; either way no more than `mode` gives (no set-id bits). In a folder a
-// group shares (foldercontrol.h) it goes to that group, its members' to read and write as the
-// dictionary there (0660, 0664 where others may read the folder), whatever the maker's umask. The
-// descriptor returned writes the new file.
+// replaces, of root's or the caller's; a new one (or one replacing a stranger's) gets 0644 as
+// the umask leaves it; either way no more than `mode` gives (no set-id bits), from the open
+// that makes it on (mademodes.h). In a folder a group shares (foldercontrol.h) it goes to
+// that group, its members' to read and write as the dictionary there (0660, 0664 where others
+// may read the folder), whatever the maker's umask. The descriptor returned writes the new
+// file.
 //
 //   win::Descriptor log;
 //   if (const int error = win::BeginFile("run.log", 0600, log)) ... strerror(error)

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,6 +73,14 @@ bool ReadLink(int fd, std::string& text) {
 bool IsProcLink(int fd) {
   struct statfs system {};
   return ::fstatfs(fd, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+// The new file that keeps the replaced one's mode takes no ACL from its folder's default:
+// its named entries would get what the kept mode's group bits (its mask) allow. 0 or errno.
+int DropInheritedAcl(int made) {
+  if (::fremovexattr(made, "system.posix_acl_access") == 0 || errno == ENODATA || errno == ENOTSUP)
+    return 0;
+  return errno;
 }
 
 Descriptor OpenFolderPath(int at, const char* name) {
@@ -221,12 +230,16 @@ Descriptor HeldFolder::Open(std::string_view name, int flags, mode_t mode) const
       ::openat(Fd(), std::string(name).c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode));
 }
 
+Descriptor HeldFolder::MakeFile(std::string_view name, mode_t mode, int access) const {
+  return Descriptor(MakeNewFile(Fd(), std::string(name).c_str(), access, mode));
+}
+
 Descriptor HeldFolder::CreateScratch(std::string_view name, std::string_view suffix,
-                                     std::string& made, int access) const {
+                                     std::string& made, int access, mode_t mode) const {
   int error = EEXIST;
   for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
     made = ScratchNameBeside(name, suffix);
-    Descriptor fd = Open(made, access | O_CREAT | O_EXCL, 0666);
+    Descriptor fd = MakeFile(made, mode, access);
     if (fd) return fd;
     error = errno;
   }
@@ -242,7 +255,7 @@ int HeldFolder::Rename(std::string_view from, std::string_view to, unsigned flag
 }
 
 int HeldFolder::MakeFolder(std::string_view name, mode_t mode) const {
-  return ::mkdirat(Fd(), std::string(name).c_str(), mode) == 0 ? 0 : errno;
+  return MakeNewFolder(Fd(), std::string(name).c_str(), mode);
 }
 
 int HeldFolder::RemoveMade(std::string_view name, int fd) const {
@@ -280,7 +293,7 @@ void HeldFolder::Sync() const {
 }
 
 Replacement::Replacement(const HeldFolder& folder, std::string name, std::string_view suffix,
-                         mode_t freshMode, MembersFiles members)
+                         mode_t freshMode, MembersFiles members, mode_t keptMost)
     : m_folder(folder), m_name(std::move(name)) {
   if (!folder.IsOpen()) {
     m_error = folder.Error() != 0 ? folder.Error() : EBADF;
@@ -321,7 +334,11 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
       return;
     }
   }
-  m_file = folder.CreateScratch(m_name, suffix, m_scratch);
+  // Made with no more than it will have: a fresh file's mode, or what it keeps of the
+  // replaced one's (given whole below, once its owner and group are kept).
+  const mode_t kept = m_replaced.st_mode & keptMost & 07777;
+  m_file =
+      folder.CreateScratch(m_name, suffix, m_scratch, O_WRONLY, keep ? (kept & 0777) : freshMode);
   if (!m_file) {
     m_error = errno;
     return;
@@ -338,12 +355,10 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
         m_refusal = {made.st_uid != m_replaced.st_uid ? Refusal::Cause::OwnerNotKept
                                                       : Refusal::Cause::GroupNotKept,
                      RefusedPath(folder.Fd(), m_name)};
-    } else if (::fchmod(m_file.Get(), m_replaced.st_mode & 07777) != 0)
+    } else if ((error = DropInheritedAcl(m_file.Get())) == 0 && (made.st_mode & 07777) != kept &&
+               ::fchmod(m_file.Get(), kept) != 0) {
       error = errno;
-  } else if (freshMode != 0666) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(m_file.Get(), freshMode & ~mask) != 0) error = errno;
+    }
   }
   if (error != 0) {
     Discard();
@@ -583,12 +598,14 @@ int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode
 
 int MakeFolders(std::string_view path, mode_t mode) {
   if (path.empty()) return ENOENT;
+  const std::size_t last = path.find_last_not_of('/');
   for (std::size_t end = 0; end != std::string_view::npos;) {
     end = path.find('/', end + 1);
     const HeldFolder folder(path.substr(0, end));
     if (!folder.IsOpen()) return folder.Error();
     if (folder.Name() == ".") continue;
-    const int error = folder.MakeFolder(folder.Name(), mode);
+    const bool itself = end == std::string_view::npos || end > last;
+    const int error = folder.MakeFolder(folder.Name(), itself ? mode : kMadeFolderMode);
     if (error != 0 && error != EEXIST) return error;
   }
   // What the name holds now is walked as a folder: a file there, or a link others control,

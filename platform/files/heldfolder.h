@@ -20,15 +20,14 @@
 // /dev/stdout). At most 40 links are followed.
 //
 // A file replaced (Replacement) is written to a new scratch beside it, named by the sweep's
-// rule (scratchname.h) and made with O_EXCL|O_NOFOLLOW, synced, and renamed over the name
-// within the held folder, which is synced too; the rename judges the name again (Commit).
-// The new file keeps the old one's owner,
-// group and mode only when that owner is root or the caller; a stranger's file in a
-// sticky folder is refused (EPERM), as the kernel refuses to take such a name over;
-// elsewhere a stranger's file gives way to a fresh one of the caller's (for root 0644 under
-// the usual umask): a file is never handed to a stranger. A writer may let another member's
-// file in a folder a group shares give way so too (MembersFiles::GiveWay, foldercontrol.h:
-// GroupMembersFile), judged again at the rename.
+// rule (scratchname.h) and made with O_EXCL|O_NOFOLLOW and its mode (mademodes.h), synced,
+// and renamed over the name within the held folder, which is synced too; the rename judges
+// the name again (Commit). The new file keeps the old one's owner, group and mode only when
+// that owner is root or the caller; a stranger's file in a sticky folder is refused (EPERM),
+// as the kernel refuses to take such a name over; elsewhere a stranger's file gives way to a
+// fresh one of the caller's (0644 unless the umask narrows it): a file is never handed to a
+// stranger. A writer may let another member's file in a folder a group shares give way so
+// too (MembersFiles::GiveWay, foldercontrol.h: GroupMembersFile), judged again at the rename.
 //
 // A file is removed only when this process made it and still holds it, and only while the
 // name still names that file (RemoveMade).
@@ -43,6 +42,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/mademodes.h"
 #include "platform/files/refusal.h"
 
 namespace win {
@@ -92,13 +92,18 @@ class HeldFolder {
   Descriptor Look(std::string_view name, struct stat& status) const;
   // The same status alone, in one look; false (errno set) when there is nothing.
   bool Stat(std::string_view name, struct stat& status) const;
-  // Opens a name, never following a link at it.
-  Descriptor Open(std::string_view name, int flags, mode_t mode = 0666) const;
-  // A new file of this process beside name, named by the sweep's rule; made holds its name.
+  // Opens a name, never following a link at it (a file it makes gets `mode` in the open).
+  Descriptor Open(std::string_view name, int flags, mode_t mode = kMadeFileMode) const;
+  // The new file `name`, made with `mode` in the open (mademodes.h: MakeNewFile): a name
+  // that stands, a link too, is EEXIST.
+  Descriptor MakeFile(std::string_view name, mode_t mode, int access = O_RDWR) const;
+  // A new file of this process beside name, named by the sweep's rule, made with `mode`
+  // (mademodes.h: MakeNewFile); made holds its name.
   Descriptor CreateScratch(std::string_view name, std::string_view suffix, std::string& made,
-                           int access = O_WRONLY) const;
+                           int access = O_WRONLY, mode_t mode = kMadeFileMode) const;
   // 0 or errno.
   int Rename(std::string_view from, std::string_view to, unsigned flags = 0) const;
+  // Makes the folder `name` with `mode` in the mkdir itself (mademodes.h: MakeNewFolder).
   int MakeFolder(std::string_view name, mode_t mode) const;
   // Removes name while it names the file held open by fd; 0, or errno (ESTALE when the
   // name has come to name another file, which is left alone).
@@ -132,9 +137,12 @@ enum class MembersFiles { Refused, GiveWay };
 // without Commit the scratch goes with the object.
 class Replacement {
  public:
-  // freshMode: a new file's permissions (before the umask).
+  // freshMode: a fresh file's permissions, given in the open that makes the scratch (the
+  // umask or a default ACL may narrow them). keptMost: the most a file that keeps the
+  // replaced one's permissions may give; the scratch is made with no more than that either.
   Replacement(const HeldFolder& folder, std::string name, std::string_view suffix,
-              mode_t freshMode = 0666, MembersFiles members = MembersFiles::Refused);
+              mode_t freshMode = kMadeFileMode, MembersFiles members = MembersFiles::Refused,
+              mode_t keptMost = 07777);
   ~Replacement();
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
@@ -189,13 +197,14 @@ class Replacement {
 // bytes as the whole of folder's name (Replacement); 0 or errno. refused, when given, gets
 // what the replacement's own EPERM refused.
 int ReplaceWhole(const HeldFolder& folder, const std::string& name, std::string_view bytes,
-                 mode_t freshMode = 0666, Refusal* refused = nullptr);
+                 mode_t freshMode = kMadeFileMode, Refusal* refused = nullptr);
 // The same for a path, a link at its name followed to its file (the walk's refusals too).
-int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode = 0666,
+int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode = kMadeFileMode,
                  Refusal* refused = nullptr);
 
 // Makes the folder path and its missing parents, each in the folder held before it (walked
-// as said above), with mode before the umask; 0 once path is a folder, or errno.
-int MakeFolders(std::string_view path, mode_t mode = 0777);
+// as said above): the parents kMadeFolderMode, path itself `mode`, each given in the mkdir
+// (the umask may narrow it, never widen it); 0 once path is a folder, or errno.
+int MakeFolders(std::string_view path, mode_t mode = kMadeFolderMode);
 
 }  // namespace win

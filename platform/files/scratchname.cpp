@@ -19,6 +19,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/files/refusal.h"
 #include "platform/files/togetherrecord.h"
 #include "platform/win/processtree.h"
 
@@ -220,9 +221,14 @@ std::optional<std::string_view> KeptPart(std::string_view name) {
 }
 
 int RemoveStaleScratchFiles(std::string_view folder) {
+  return SweepStaleScratchFiles(folder).removed;
+}
+
+ScratchSweep SweepStaleScratchFiles(std::string_view folder) {
+  ScratchSweep sweep;
   const std::string path = folder.empty() ? std::string(".") : std::string(folder);
   DIR* listing = ::opendir(path.c_str());
-  if (listing == nullptr) return 0;
+  if (listing == nullptr) return sweep;
   const int at = ::dirfd(listing);
   // Read from the system at the first scratch name: a folder without one, as nearly
   // always, costs a program's start no more than its listing.
@@ -248,16 +254,24 @@ int RemoveStaleScratchFiles(std::string_view folder) {
   // A record is settled first: what it kept aside may be a person's earlier file, which the
   // sweep must not take for a dead run's scratch. One that stays keeps what it lists.
   std::set<std::string> kept;
-  for (const std::string& record : records) kept.merge(SettleTogetherRecord(at, record));
-  int removed = 0;
+  for (const std::string& record : records) {
+    std::string why;
+    kept.merge(SettleTogetherRecord(at, record, why));
+    if (!why.empty())
+      sweep.recordsKept.push_back(
+          "the record \"" + RefusedPath(at, record) +
+          "\" of files a killed run was changing together is not obeyed: " + why +
+          "; the files it names stay as they are, perhaps half changed (remove the record once "
+          "they are as you want them)");
+  }
   if (kept.count("*") == 0) {
     for (const std::string& name : stale) {
       if (kept.count(name) != 0 || PutBackAside(at, name)) continue;
-      if (::unlinkat(at, name.c_str(), 0) == 0) ++removed;
+      if (::unlinkat(at, name.c_str(), 0) == 0) ++sweep.removed;
     }
   }
   ::closedir(listing);
-  return removed;
+  return sweep;
 }
 
 }  // namespace win

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win {
 
@@ -58,8 +59,17 @@ std::optional<std::string_view> KeptPart(std::string_view name);
 // without an exchanging rename): a stale one goes back to its name where that is free.
 inline constexpr std::string_view kScratchAsideSuffix = ".old";
 
-// Removes the stale scratch files of folder ("" for the current one), as said above;
-// answers how many went.
+// What a sweep did: how many stale scratch files went, and, in words for the person, each
+// record of files committed together that stays (togetherrecord.h: not obeyed, or not
+// settled): the files it names may be half changed, and only the person can tell.
+struct ScratchSweep {
+  int removed = 0;
+  std::vector<std::string> recordsKept;
+};
+
+// Removes the stale scratch files of folder ("" for the current one), as said above.
+ScratchSweep SweepStaleScratchFiles(std::string_view folder);
+// The same; answers how many went.
 int RemoveStaleScratchFiles(std::string_view folder);
 
 // What a writer may append to a scratch's name (a database's "-journal", a stem's

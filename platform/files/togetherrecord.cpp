@@ -7,10 +7,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <sstream>
 
+#include "platform/files/foldercontrol.h"
 #include "platform/files/heldfolder.h"
+#include "platform/files/mademodes.h"
 #include "platform/files/scratchname.h"
 
 namespace win {
@@ -139,25 +142,50 @@ std::optional<std::vector<Listed>> Parse(const std::string& text) {
   return files;
 }
 
-std::optional<std::string> ReadRecord(int folderFd, const std::string& name) {
-  const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
+// Whether the record held by fd may be obeyed: this user's, and no stranger may have
+// written its bytes (foldercontrol.h). The one place the record's trust is asked.
+bool MayObey(int fd, const struct stat& status) {
+  return status.st_uid == ::geteuid() && !StrangerMayWriteFile(fd, status, ::geteuid());
+}
+
+// The record's text, or why it is not read, in words.
+std::optional<std::string> ReadRecord(int folderFd, const std::string& name, std::string& why) {
+  const Descriptor fd(
+      ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   struct stat status {};
-  std::optional<std::string> text;
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-      static_cast<std::size_t>(status.st_size) <= kLongestRecord) {
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    if (got == bytes.size()) text = std::move(bytes);
+  if (!fd || ::fstat(fd.Get(), &status) != 0) {
+    why = std::string("it cannot be read (") + std::strerror(errno) + ")";
+    return std::nullopt;
   }
-  ::close(fd);
-  return text;
+  if (!S_ISREG(status.st_mode)) {
+    why = "it is no plain file";
+    return std::nullopt;
+  }
+  if (!MayObey(fd.Get(), status)) {
+    why = "another user may have written it";
+    return std::nullopt;
+  }
+  if (static_cast<std::size_t>(status.st_size) > kLongestRecord) {
+    why = "it is damaged (too long)";
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::string("it cannot be read (") + std::strerror(errno) + ")";
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got != bytes.size()) {
+    why = "it is damaged (cut short)";
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 // Removes name in folderFd while it is the file (dev, ino).
@@ -238,7 +266,9 @@ TogetherRecord::TogetherRecord(const std::vector<TogetherFile>& files) {
   // Written whole under a plain scratch's name first, and named a record once on the disk:
   // a kill meanwhile leaves a scratch like any other, never half a record.
   std::string written;
-  Descriptor fd = m_folder->CreateScratch(files.front().target, ".part", written);
+  // Made for this user alone: only bytes no one else could write are obeyed.
+  Descriptor fd = m_folder->CreateScratch(files.front().target, ".part", written, O_WRONLY,
+                                          kMadePrivateFileMode);
   if (!fd) {
     m_error = errno != 0 ? errno : EIO;
     return;
@@ -280,11 +310,18 @@ bool IsTogetherRecordName(const std::string& name) {
          IsScratchName(name);
 }
 
-std::set<std::string> SettleTogetherRecord(int folderFd, const std::string& name) {
-  const std::optional<std::string> text = ReadRecord(folderFd, name);
+std::set<std::string> SettleTogetherRecord(int folderFd, const std::string& name,
+                                           std::string& why) {
+  why.clear();
+  const std::optional<std::string> text = ReadRecord(folderFd, name, why);
   if (!text) return {"*"};
   const std::optional<std::vector<Listed>> files = Parse(*text);
-  if (!files) return {"*"};
+  if (!files) {
+    why = "it is damaged (not a record of this program's)";
+    return {"*"};
+  }
+  // Anything else that keeps it: a folder or file it names is no longer as it left them.
+  why = "the files it names have changed since";
   // Each file's folder, reached as any walk reaches it and still the folder recorded.
   std::vector<std::optional<HeldFolder>> held(files->size());
   std::vector<int> at(files->size(), folderFd);
@@ -317,6 +354,7 @@ std::set<std::string> SettleTogetherRecord(int folderFd, const std::string& name
   }
   ::unlinkat(folderFd, name.c_str(), 0);
   SyncFolder(folderFd);
+  why.clear();
   return {};
 }
 

@@ -21,8 +21,11 @@
 // - otherwise every file that holds its new file is put back (exchanged with what it
 //   replaced, or, where none stood, its new file removed while the name still names it),
 //   last first; the record goes after.
-// A record that cannot be settled (damaged, a folder no longer reached, a target someone
-// else changed meanwhile) stays, and the scratch names it lists (all scratch names of its
+// The record is made for this user alone (0600 in the open that makes it) and obeyed only
+// while no stranger may write its bytes (foldercontrol.h: StrangerMayWriteFile). A record
+// not obeyed or that cannot be settled (one others may write, damaged, a folder no longer
+// reached, a target someone else changed meanwhile) stays, named to the person by the
+// sweep's caller, and the scratch names it lists (all scratch names of its
 // folder, when it cannot be read) are kept from the sweep: nothing of a person's is removed
 // on a guess. Settling can itself be killed at any step and run again.
 // A file put aside outside the record's folder is safe from a sweep there only while it is
@@ -71,7 +74,8 @@ class TogetherRecord {
 bool IsTogetherRecordName(const std::string& name);
 
 // Settles the record `name` in the folder open as folderFd, whose run is gone, as said
-// above; answers the scratch names it lists when it stays (all: "*"), else nothing.
-std::set<std::string> SettleTogetherRecord(int folderFd, const std::string& name);
+// above; answers the scratch names it lists when it stays (all: "*"), else nothing. why:
+// empty once settled, else why it stays, in words for the person.
+std::set<std::string> SettleTogetherRecord(int folderFd, const std::string& name, std::string& why);
 
 }  // namespace win

@@ -11,14 +11,14 @@
 
 namespace win {
 
-UnnamedFile::UnnamedFile(std::u16string_view Folder) {
+UnnamedFile::UnnamedFile(std::u16string_view Folder, mode_t Mode) {
   const std::string native = NativeFileName(Folder);
   if (native.empty()) {
     errno = ENOENT;
     return;
   }
   do {
-    handle_ = ::open(native.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    handle_ = ::open(native.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, Mode & 07777);
   } while (handle_ < 0 && errno == EINTR);
 }
 

@@ -11,13 +11,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/files/mademodes.h"
+
 namespace win {
 
 class UnnamedFile {
  public:
-  // A new unnamed file in Folder, open for reading and writing, with the permissions a new
-  // file gets (0666 less the umask).
-  explicit UnnamedFile(std::u16string_view Folder);
+  // A new unnamed file in Folder, open for reading and writing, made with Mode (which the
+  // umask or the folder's default ACL may narrow): named later, it has its mode already.
+  explicit UnnamedFile(std::u16string_view Folder, mode_t Mode = kMadeFileMode);
   ~UnnamedFile();  // an unnamed file is gone with its handle
   UnnamedFile(const UnnamedFile&) = delete;
   UnnamedFile& operator=(const UnnamedFile&) = delete;

@@ -16,8 +16,8 @@
 // What the name reaches decides where the bytes go:
 // - a symbolic link: its target (followed by the walk's rules), so the link stays a link
 //   and the file it points at is replaced; nothing is ever renamed over a link;
-// - a regular file or no file: the scratch beside it, committed by rename; a new one gets
-//   the usual permissions the process's umask leaves;
+// - a regular file or no file: the scratch beside it, committed by rename; a new one is
+//   made 0644 (mademodes.h), which the umask may narrow;
 // - anything else (a device, a pipe, a socket): written straight, as nothing can take its
 //   place; one of another user's is refused (EPERM), unless it is reached through one of
 //   this process's own descriptors (/dev/fd/N, /dev/stderr), which nobody else can change.

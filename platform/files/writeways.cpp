@@ -11,6 +11,7 @@
 #include "platform/files/appendnote.h"
 #include "platform/files/filelock.h"
 #include "platform/files/foldercontrol.h"
+#include "platform/files/mademodes.h"
 #include "platform/win/console.h"
 
 namespace win {
@@ -357,7 +358,8 @@ int AppendInPlaceWay::Prepare() {
 Descriptor AppendInPlaceWay::OpenMade(bool& made) {
   made = false;
   const std::string& name = m_folder.Name();
-  Descriptor fd = m_folder.Open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOCTTY, 0666);
+  Descriptor fd(
+      MakeNewFile(m_folder.Fd(), name.c_str(), O_WRONLY | O_APPEND | O_NOCTTY, kMadeFileMode));
   if (fd) {
     made = true;
     return fd;

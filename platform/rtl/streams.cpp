@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/files/mademodes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/win/volumes.h"
 
@@ -156,14 +157,15 @@ int OpenFile(const WideString& fileName, uint16_t mode) {
     return -1;
   }
   int flags = O_CLOEXEC;
-  mode_t permissions = 0666;
+  // A file made gets its mode in the open itself (the umask may only narrow it).
+  mode_t permissions = win::kMadeFileMode;
   if (mode == fmCreate) {
     flags |= O_RDWR | O_CREAT | O_TRUNC;
   } else if (mode == fmCreateNew) {
     flags |= O_RDWR | O_CREAT | O_EXCL;  // O_EXCL refuses a link as well
   } else if (mode == fmCreatePrivate) {
     flags |= O_RDWR | O_CREAT | O_NOFOLLOW;  // emptied below, once the file is known ours
-    permissions = 0600;
+    permissions = win::kMadePrivateFileMode;
   } else {
     switch (mode & 3) {
       case fmOpenWrite:

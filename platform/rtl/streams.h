@@ -79,7 +79,8 @@ constexpr uint16_t fmNoReuse = 0x0100;
 
 // A file opened by wide name (the platform maps it to a native path, see
 // platform/win/filenames.h). fmCreate creates or empties the file for reading and writing
-// (fmCreateNew and fmCreatePrivate as above); otherwise the file must exist. Sharing values are
+// (fmCreateNew and fmCreatePrivate as above); a file made is made 0644 (fmCreatePrivate 0600),
+// which the umask may only narrow; otherwise the file must exist. Sharing values are
 // accepted but not enforced; fmNoReuse is a hint the system may ignore. Failures: EFCreateError
 // 'Cannot create file "%s". %s', EFOpenError 'Cannot open file
 // "%s". %s' with the system's text.

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/files/begunfile.h"
+#include "platform/files/mademodes.h"
 #include "platform/win/volumes.h"
 
 namespace {
@@ -121,15 +122,18 @@ WideString WideFullNativeName(std::u16string_view FileName) {
 
 bool WideCreateDir(std::u16string_view Directory) {
   const std::string native = win::NativeFileName(Directory);
-  return !native.empty() && ::mkdir(native.c_str(), 0777) == 0;
+  if (native.empty()) return false;
+  const int error = win::MakeNewFolder(AT_FDCWD, native.c_str(), win::kMadeFolderMode);
+  errno = error;
+  return error == 0;
 }
 
 bool WideCreatePrivateDir(std::u16string_view Directory) {
   const std::string native = win::NativeFileName(Directory);
-  // mkdir's mode is cut by the umask; 0700 stays 0700 under any umask that leaves the owner
-  // its rights, and chmod makes sure of it.
-  return !native.empty() && ::mkdir(native.c_str(), 0700) == 0 &&
-         ::chmod(native.c_str(), 0700) == 0;
+  if (native.empty()) return false;
+  const int error = win::MakeNewFolder(AT_FDCWD, native.c_str(), win::kMadePrivateFolderMode);
+  errno = error;
+  return error == 0;
 }
 
 bool WidePathTooLong(std::u16string_view Name) {

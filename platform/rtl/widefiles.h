@@ -38,8 +38,9 @@ WideString WideFullNativeName(std::u16string_view FileName);
 // Whether the native form of Name is longer than the system takes for a path: no file
 // operation could succeed on it, so a caller refuses it before doing any work.
 bool WidePathTooLong(std::u16string_view Name);
-// Creates the folder and every missing parent; true when the folder exists afterwards.
-// A name that is too long (above) answers false.
+// Creates the folder and every missing parent, each 0755 in the mkdir itself (the umask may
+// narrow it, never widen it); true when the folder exists afterwards. A name that is too
+// long (above) answers false.
 bool WideForceDirectories(std::u16string_view Directory);
 bool WideCreateDir(std::u16string_view Directory);
 // The same, for the user alone (rwx------, whatever the umask).

@@ -215,7 +215,7 @@ int ShareMade(const win::HeldFolder& folder, const std::string& name) {
 win::Descriptor MakeHolder(const win::HeldFolder& folder, const std::string& name) {
   const std::optional<gid_t> group =
       win::SharingGroupOfOthers(folder.Fd(), folder.Status(), ::geteuid());
-  if (!group) return folder.Open(name, O_RDWR | O_CREAT | O_EXCL, win::kMadeFileMode);
+  if (!group) return folder.MakeFile(name, win::kMadeFileMode);
   std::string scratch;
   win::Descriptor made = folder.CreateScratch(name, ".part", scratch, O_RDWR);
   if (!made) return made;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/acl_bytes.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -300,6 +302,59 @@ TEST_F(HeldFolderWalk, WhatAppearsAtTheNameAfterTheStartIsNeverReplaced) {
     for (const auto& entry : fs::directory_iterator(P(folder)))
       EXPECT_EQ(entry.path().filename().string().rfind(".parlora-scratch", 0), std::string::npos)
           << entry.path();
+}
+
+}  // namespace
+
+namespace {
+
+// What a writer makes has its mode whatever the umask and a folder's default ACL would give:
+// a fresh file 0644 and folders 0755 (the last one asked 0700) under umask 000; below a default
+// ACL giving another user write, neither a fresh file nor one that keeps a replaced file's
+// 0664 lets that user write (a kept file takes no ACL from the folder's default, as the
+// replaced file had none).
+TEST(HeldFolderMade, ModesHoldUnderAnyUmaskAndDefaultAcl) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder tmp("made_modes");
+  ::chmod(tmp.Native().c_str(), 0755);
+  const auto strangerWrites = [](const std::string& path) {
+    return testsupport::AsOtherUser([&] {
+             const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+             if (fd >= 0) ::close(fd);
+             return fd >= 0 ? 1 : 0;
+           }) == 1;
+  };
+  const auto modeOf = [](const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+  };
+  const mode_t before = ::umask(0);
+  EXPECT_EQ(win::ReplaceWhole(tmp.Native("fresh.txt"), "fresh"), 0);
+  EXPECT_EQ(win::MakeFolders(tmp.Native("a/b/settings"), 0700), 0);
+  ::umask(before);
+  EXPECT_EQ(modeOf(tmp.Native("fresh.txt")), 0644u);
+  EXPECT_EQ(modeOf(tmp.Native("a")), 0755u);
+  EXPECT_EQ(modeOf(tmp.Native("a/b")), 0755u);
+  EXPECT_EQ(modeOf(tmp.Native("a/b/settings")), 0700u);
+  EXPECT_FALSE(strangerWrites(tmp.Native("fresh.txt")));
+
+  const std::string shared = tmp.Native("acl");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+  Put(shared + "/kept.txt", "old", 0664);
+  const std::string acl =
+      testsupport::AclBytes({{testsupport::kAclUserObj, 7, testsupport::kAclNoId},
+                             {testsupport::kAclUser, 7, kOtherUser},
+                             {testsupport::kAclGroupObj, 5, testsupport::kAclNoId},
+                             {testsupport::kAclMask, 7, testsupport::kAclNoId},
+                             {testsupport::kAclOther, 5, testsupport::kAclNoId}});
+  if (::setxattr(shared.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "no default ACL here: " << std::strerror(errno);
+  EXPECT_EQ(win::ReplaceWhole(shared + "/fresh.txt", "fresh"), 0);
+  EXPECT_EQ(win::ReplaceWhole(shared + "/kept.txt", "new"), 0);
+  EXPECT_EQ(Read(shared + "/kept.txt"), "new");
+  EXPECT_EQ(modeOf(shared + "/kept.txt"), 0664u);
+  EXPECT_FALSE(strangerWrites(shared + "/fresh.txt"));
+  EXPECT_FALSE(strangerWrites(shared + "/kept.txt"));
 }
 
 }  // namespace
