@@ -10,16 +10,16 @@
 //    every stored headword; where it names the headword, a scan that needs no order
 //    settles it.
 //  - a seek (a look-up of the first headword at or after a text, a walk that starts afresh)
-//    and a write of a headword trust the index to lead to the right place. Each reads the
+//    and a new headword's row trust the index to lead to the right place. Each reads the
 //    index where it leads them, kOrderNeighbours rows either side in the stored order, and
 //    compares each with the one before and the text with both sides
-//    (IndexOutOfOrderAround): a file of fewer than twice as many headwords is
-//    read whole, and an index in
-//    another order shows it among the rows a seek lands between. A command reads what it
-//    touches, not the whole index: a headword kept far from where the seek leads is met
-//    only by a walk that gets there. The verdict is not kept, in the file or the
-//    connection: a mark in the file is state another writer leaves standing over a table it
-//    rewrote (SQLite's change counter does not move with every commit to the log).
+//    (IndexOutOfOrderAround): a file of fewer than twice as many headwords is read whole,
+//    and an index in another order shows it among the rows a seek lands between. A command
+//    reads what it touches, not the whole index: a headword kept far from where the seek
+//    leads is met only by a walk that gets there. The stretch read stays known for the
+//    snapshot; the verdict is not kept in the file: a mark there is state another writer
+//    leaves standing over a table it rewrote (SQLite's change counter does not move with
+//    every commit to the log).
 // Disorder found once makes the connection take the file as damaged: every seek names it
 // where the engine's order puts the seek, a walk ends after naming it, and no write goes in
 // (Database::NoteDisorder).
