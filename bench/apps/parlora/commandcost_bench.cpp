@@ -8,7 +8,8 @@
 // that reads the whole file shows at once as bytes, and as a ratio that grows with the
 // dictionary. WF_COST_BENCH_BASELINE names another build's parlora, run in turn with this
 // one on a dictionary it imported itself from the same list: its figures and the ratios to
-// them. WF_COST_BENCH_SIZES (comma-separated) sets the sizes.
+// them. The import of the list that makes each dictionary gives its time and peak memory.
+// WF_COST_BENCH_SIZES (comma-separated) sets the sizes.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -136,6 +137,8 @@ struct Program {
   std::string label;
   std::filesystem::path dictionary;
   bool made = false;
+  double importSeconds = 0;  // the list's import: wall time and peak memory
+  long importPeakKb = 0;
 };
 
 // One command's arguments for run i: the program's, or the plain reader's when plain.
@@ -180,11 +183,13 @@ int Measure(int entries, const std::filesystem::path& folder, char** env) {
   if (const char* base = std::getenv("WF_COST_BENCH_BASELINE"); base != nullptr && *base != '\0')
     programs.push_back({base, "base", folder / "base.lxd"});
   for (Program& p : programs) {
-    p.made = benchsupport::RunChild(
-                 {p.path, "--user-dict", (folder / "user-made.lxd").string(), "import",
-                  (folder / "list.txt").string(), "--dict", p.dictionary.string(), "--run"},
-                 env)
-                 .ok;
+    const benchsupport::ChildTimes made = benchsupport::RunChild(
+        {p.path, "--user-dict", (folder / "user-made.lxd").string(), "import",
+         (folder / "list.txt").string(), "--dict", p.dictionary.string(), "--run"},
+        env);
+    p.made = made.ok;
+    p.importSeconds = made.wallSeconds;
+    p.importPeakKb = made.peakResidentKb;
     if (!p.made) {
       std::fprintf(stderr, "commandcost_bench: %s could not import the list\n", p.path.c_str());
       return 1;
@@ -217,6 +222,9 @@ int Measure(int entries, const std::filesystem::path& folder, char** env) {
           programs.size() > 1 ? &figures[c][2] : nullptr);
     for (const Figures& f : figures[c]) failed = failed || f.failed;
   }
+  for (const Program& p : programs)
+    std::printf("import of the list (%s): %.1f s, peak %.1f MB\n", p.label.c_str(), p.importSeconds,
+                static_cast<double>(p.importPeakKb) / 1024.0);
   std::fflush(stdout);
   if (failed) std::fprintf(stderr, "commandcost_bench: a run failed or ended unlike the others\n");
   return failed ? 1 : 0;
