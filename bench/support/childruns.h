@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,9 +49,23 @@ struct ChildTimes {
   bool ok = false;    // started and ended with exit code 0
   int exitCode = -1;  // when it ended by itself
   double wallSeconds = 0;
-  double cpuSeconds = 0;    // user and system time of the child
-  long peakResidentKb = 0;  // the child's peak resident memory (its high-water mark)
+  double cpuSeconds = 0;     // user and system time of the child
+  long peakResidentKb = 0;   // the child's peak resident memory (its high-water mark)
+  long long bytesRead = -1;  // what its reads (read, pread, ...) returned, -1 when unknown
 };
+
+// What a child that ended, not yet waited for, read ("rchar" of /proc/PID/io).
+inline long long BytesReadBy(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/io";
+  std::FILE* io = std::fopen(path.c_str(), "r");
+  if (io == nullptr) return -1;
+  long long bytes = -1;
+  char line[128];
+  while (std::fgets(line, sizeof line, io) != nullptr)
+    if (std::sscanf(line, "rchar: %lld", &bytes) == 1) break;
+  std::fclose(io);
+  return bytes;
+}
 
 // Runs args (args[0] a path to the program) with env and waits for its end.
 inline ChildTimes RunChild(const std::vector<std::string>& args, char** env) {
@@ -68,6 +83,10 @@ inline ChildTimes RunChild(const std::vector<std::string>& args, char** env) {
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return times;
+  // Its counters are read once it ended and before it is waited for.
+  siginfo_t ended{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) == 0)
+    times.bytesRead = BytesReadBy(pid);
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return times;

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexdatabase.h"
@@ -30,6 +33,12 @@ bool ScanFinds(Database& db, std::string_view headword) {
   return st->Step() == SQLITE_ROW;
 }
 
+int Order(std::string_view a, std::string_view b) {
+  return CollateHeadwords(
+      reinterpret_cast<const unsigned char*>(a.data()), static_cast<int>(a.size()),
+      reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()));
+}
+
 }  // namespace
 
 bool HiddenFromLookUp(Database& db, std::string_view headword) {
@@ -46,29 +55,53 @@ bool HiddenFromWrite(Database& db, std::string_view headword) {
   return true;
 }
 
-bool IndexOutOfOrder(Database& db, std::string* named) {
+bool IndexOutOfOrderAround(Database& db, std::string_view text, std::string* named) {
   if (db.Disordered()) {
     if (named != nullptr) *named = db.DisorderNamed();
     return true;
   }
-  if (db.OrderChecked()) return false;
-  auto st = db.Prepare("SELECT headword FROM lemma ORDER BY headword");
+  // Inside a stretch the snapshot compared already, nothing is read again.
+  if (const auto& seen = db.Ordered(); seen && (!seen->from || Order(*seen->from, text) < 0) &&
+                                       (!seen->to || Order(text, *seen->to) < 0))
+    return false;
+  // From where the index leads a seek of text: the rows it puts before it, nearest first,
+  // then those it puts at or after it. The seek bounds each side; SQLite does not compare
+  // the rows read after it with text again, so each side is the index as it stands.
+  auto st = db.Prepare(
+      "SELECT 0, headword FROM (SELECT headword FROM lemma WHERE headword < ?1"
+      " ORDER BY headword DESC LIMIT ?2)"
+      " UNION ALL SELECT 1, headword FROM (SELECT headword FROM lemma WHERE headword >= ?1"
+      " ORDER BY headword LIMIT ?2)");
   if (!st) return false;
-  std::string before;
-  bool first = true;
+  st->BindTextInPlace(1, text);  // text outlives st
+  st->BindInt(2, kOrderNeighbours);
+  std::vector<std::string> rows;
+  std::size_t before = 0;  // rows[0, before) stand before text, nearest first as read
   int rc = st->Step();
   for (; rc == SQLITE_ROW; rc = st->Step()) {
-    const std::string_view row = st->ColumnText(0);
-    if (!first && WalkedBackwards(true, before, row)) {
-      db.NoteDisorder(before);
-      if (named != nullptr) *named = before;
-      return true;
-    }
-    before.assign(row);
-    first = false;
+    rows.emplace_back(st->ColumnText(1));
+    if (st->ColumnInt(0) == 0) before = rows.size();
   }
-  // A read cut short (a stop, an I/O error) proves nothing: the next seek reads again.
-  if (rc == SQLITE_DONE) db.NoteOrderChecked();
+  // A read cut short (a stop, an I/O error) proves nothing: the command fails on its own.
+  if (rc != SQLITE_DONE) return false;
+  std::reverse(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(before));
+  // In order: every row after the one before it, and text between the two sides.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bool pair = i > 0 && Order(rows[i - 1], rows[i]) >= 0;
+    const bool side =
+        (i + 1 == before && Order(rows[i], text) >= 0) || (i == before && Order(text, rows[i]) > 0);
+    if (!pair && !side) continue;
+    const std::string& at = rows[pair ? i - 1 : i];
+    db.NoteDisorder(at);
+    if (named != nullptr) *named = at;
+    return true;
+  }
+  // A side that read fewer rows than asked reached the index's end.
+  const auto limit = static_cast<std::size_t>(kOrderNeighbours);
+  Database::OrderedStretch stretch;
+  if (before == limit) stretch.from = rows.front();
+  if (rows.size() - before == limit) stretch.to = rows.back();
+  db.NoteOrdered(std::move(stretch));
   return false;
 }
 
@@ -88,9 +121,7 @@ std::string WhereASeekLands(Database& db, std::string_view text, bool forward, b
 }
 
 bool WalkedBackwards(bool forward, std::string_view from, std::string_view to) {
-  const int order = CollateHeadwords(
-      reinterpret_cast<const unsigned char*>(from.data()), static_cast<int>(from.size()),
-      reinterpret_cast<const unsigned char*>(to.data()), static_cast<int>(to.size()));
+  const int order = Order(from, to);
   return forward ? order >= 0 : order <= 0;
 }
 

@@ -663,9 +663,9 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
                     walWatch_.Unchanged(walkStamp_);
   if (!goOn) {
     StopWalk();
-    // A seek trusts the index's order: checked once for the connection.
+    // A seek trusts the index's order: checked where it lands.
     std::string named;
-    if (IndexOutOfOrder(*this, &named)) {
+    if (IndexOutOfOrderAround(*this, *cursor_, &named)) {
       named = WhereASeekLands(*this, *cursor_, forward, false, std::move(named));
       cursor_->assign(named);
       NoteDisorderNamedAt(named);
@@ -880,9 +880,9 @@ bool Database::WriteInHeldReads() {
 
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
-  // A write trusts the index to lead to a headword's row: a file in another order is not
-  // written.
-  if (IndexOutOfOrder(*this)) return LEX_E_FORMAT;
+  // A file met in another order is not written (a write of a headword checks the index
+  // where the headword goes).
+  if (Disordered()) return LEX_E_FORMAT;
   // The program is stopping: no change begins, so none is computed from a read the stop cut
   // short.
   if (StopAsked()) return LEX_E_IO;

@@ -206,7 +206,20 @@ class Database {
   // Forgets every read known in the snapshot; the lasting reads must be confirmed again.
   void ForgetLemmaIndex() {
     knownIndexes_.Forget();
+    ordered_.reset();
     lasting_.Unconfirm();
+  }
+  // The stretch of the lemma index the snapshot reading now compared in the engine's order
+  // (lemmaorder.h): the headwords it began and ended with, empty where it reached the
+  // index's start or end. This session's own writes keep it so. Forgotten with the reads
+  // known in the snapshot.
+  struct OrderedStretch {
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+  };
+  const std::optional<OrderedStretch>& Ordered() const { return ordered_; }
+  void NoteOrdered(OrderedStretch stretch) {
+    if (InOneSnapshot()) ordered_ = std::move(stretch);
   }
   // GetLemma's base forms and the first headwords at or after a text, kept across
   // snapshots and transactions on LastingReads' terms; null where reads are not held in one
@@ -243,9 +256,6 @@ class Database {
   // it without end; a seek or a walk from anywhere else names it again.
   void NoteDisorderNamedAt(std::string_view at) { disorderNamedAt_.assign(at); }
   bool DisorderNamedAt(std::string_view at) const { return disordered_ && disorderNamedAt_ == at; }
-  // The whole index was read once and found in order (IndexOutOfOrder).
-  void NoteOrderChecked() { orderChecked_ = true; }
-  bool OrderChecked() const { return orderChecked_; }
 
   // Who is told the keys the calls on this dictionary read and write.
   KeyObserver& keys() { return keys_; }
@@ -342,13 +352,13 @@ class Database {
   // A line of an import reads its headword, a verb's or a noun's base form and a few
   // more: the oldest is noted over.
   RecentReads knownIndexes_;
+  std::optional<OrderedStretch> ordered_;
   LastingReads lasting_;
   unsigned long long statementsStarted_ = 0;
   KeyObserver keys_;
   bool disordered_ = false;
   std::string disorderNamed_;
   std::string disorderNamedAt_;
-  bool orderChecked_ = false;
 };
 
 }  // namespace lexstore

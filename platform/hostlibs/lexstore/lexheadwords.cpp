@@ -242,14 +242,21 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
     db->keys().Read(LEX_KEYS_HEADWORDS, word);
   else
     db->keys().ReadRange(LEX_KEYS_HEADWORDS, word);
-  // A seek trusts the index's order: checked once for the connection. The first headword of
-  // all too: the index's first row may be one that belongs elsewhere, and a caller that
-  // takes only that one would be shown it without a word.
+  // What the session knows of the file answers first: an answer kept was read where the
+  // index was checked, and a file met in another order names it at every seek.
+  LastingReads* lasting = nullptr;
+  if (mode == LEX_MODE_AT_OR_AFTER && !db->Disordered()) {
+    lasting = db->Lasting();
+    if (TakeKnownFollowing(lasting, db, word, indexText, headword, rc)) return rc;
+  }
+  // A seek trusts the index's order: checked where it lands. The first headword of all too:
+  // the index's first row may be one that belongs elsewhere, and a caller that takes only
+  // that one would be shown it without a word.
   if (mode == LEX_MODE_AT_OR_AFTER || mode == LEX_MODE_AT_OR_BEFORE) {
     // Named at every seek, where the seek stands, with the cursor there: a step from it ends
     // the walk.
     std::string named;
-    if (IndexOutOfOrder(*db, &named)) {
+    if (IndexOutOfOrderAround(*db, word, &named)) {
       named = WhereASeekLands(*db, word, mode == LEX_MODE_AT_OR_AFTER, true, std::move(named));
       db->SetCursor(named);
       db->NoteDisorderNamedAt(named);
@@ -259,7 +266,6 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
     }
   }
   const char* sql = nullptr;
-  LastingReads* lasting = nullptr;
   switch (mode) {
     case LEX_MODE_EXACT:
       if (indexText != nullptr && (rc = db->LockEntry('L', word)) != LEX_OK) return rc;
@@ -268,8 +274,6 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
       sql = "SELECT headword, idx FROM lemma WHERE headword = ?";
       break;
     case LEX_MODE_AT_OR_AFTER:
-      lasting = db->Lasting();
-      if (TakeKnownFollowing(lasting, db, word, indexText, headword, rc)) return rc;
       sql = kSeekAtOrAfter;
       break;
     case LEX_MODE_AT_OR_BEFORE:
@@ -370,7 +374,11 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
     }
   }
   if (rc == LEX_OK && !rowWritten) {
-    rc = WriteLemmaRow(*db, headword, text);
+    // A new row goes where the index leads: a file in another order there is not written.
+    // A row the snapshot read as stored is where the index led its look-up.
+    const bool newRow = known == nullptr || !known->found;
+    rc = newRow && IndexOutOfOrderAround(*db, headword) ? LEX_E_FORMAT
+                                                        : WriteLemmaRow(*db, headword, text);
     if (rc != LEX_OK && spellingAdded && !db->WriteTransactionLost()) {
       const int undone = ForgetSpelling(*db, headword);
       if (undone != LEX_OK) rc = undone;
@@ -402,7 +410,9 @@ int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
   st->BindText(1, headword);
   if (st->Step() != SQLITE_DONE) return db->ChangeEnd(scope, db->LastError());
   st.reset();
-  if (db->Changes() == 0) return db->ChangeEnd(scope, LEX_NOT_FOUND);
+  // None where the index leads: the file may hold it all the same, where the index hides it.
+  if (db->Changes() == 0)
+    return db->ChangeEnd(scope, HiddenFromWrite(*db, headword) ? LEX_E_FORMAT : LEX_NOT_FOUND);
   rc = db->ChangeEnd(scope, ForgetSpelling(*db, headword));
   db->HeadwordWritten(headword);
   if (rc == LEX_OK) db->NoteLemmaIndex(headword, nullptr);

@@ -378,7 +378,7 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   if (rc == LEX_OK) rc = KeepTransferNumbers(*db, number, before, stored);
   if ((rc = db->ChangeEnd(scope, rc)) != LEX_OK) return rc;
   db->highestTransfer().Stored(highest, db->InTransaction());
-  db->transferCounts().Stored(number, stored, db->HoldsChanges());
+  db->transferCounts().Stored(number, before, stored, db->HoldsChanges());
   db->NumberWritten(LastingReads::kTransferTexts, number);
   return LEX_OK;
 }
@@ -401,7 +401,7 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart) {
   }
   if (deleted) rc = KeepTransferNumbers(*db, sourcePart, before, {});
   if ((rc = db->ChangeEnd(scope, rc)) != LEX_OK) return rc;
-  db->transferCounts().Deleted(sourcePart, db->HoldsChanges());
+  db->transferCounts().Deleted(sourcePart, before, db->HoldsChanges());
   return deleted ? LEX_OK : LEX_NOT_FOUND;
 }
 

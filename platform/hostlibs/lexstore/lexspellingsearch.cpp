@@ -40,7 +40,7 @@ int SearchTable(Database& db, SpellingMatcher& matcher, long keyLength, int maxE
     const int found = held->Step();
     // Left behind, or hidden by an index in another order: the latter names the file damaged
     // rather than leaving the headword out of the list without a word.
-    if (found == SQLITE_DONE && IndexOutOfOrder(db)) {
+    if (found == SQLITE_DONE && HiddenFromLookUp(db, headword)) {
       db.SetCursor(headword);  // names it, as a look-up of it would
       return LEX_E_FORMAT;
     }

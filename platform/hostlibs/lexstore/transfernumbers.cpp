@@ -130,19 +130,25 @@ bool TransferNumberCounts::Place(std::vector<T>& places, int key, std::size_t he
 void TransferNumberCounts::CountNumber(int number, int by) {
   records_ = by > 0 ? records_ + 1 : records_ - 1;
   if (by < 0) {
-    // A number counted beside the array before the array reached it is taken from there.
+    // What was counted beside the array (a number the array did not reach yet, or a count
+    // past a byte's range) is taken from there first.
     if (const auto at = sparse_.find(number); at != sparse_.end()) {
       if (--at->second <= 0) sparse_.erase(at);
       return;
     }
-    if (number >= 0 && static_cast<std::size_t>(number) < dense_.size())
+    if (number >= 0 && static_cast<std::size_t>(number) < dense_.size() &&
+        dense_[static_cast<std::size_t>(number)] > 0)
       --dense_[static_cast<std::size_t>(number)];
     return;
   }
-  if (Place(dense_, number, records_))
+  if (Place(dense_, number, records_) && dense_[static_cast<std::size_t>(number)] < kDenseMost)
     ++dense_[static_cast<std::size_t>(number)];
   else
     ++sparse_[number];
+}
+
+void TransferNumberCounts::CountNumbers(const std::vector<int>& numbers, int by) {
+  for (const int number : numbers) CountNumber(number, by);
 }
 
 int TransferNumberCounts::Count(int number) const {
@@ -154,38 +160,7 @@ int TransferNumberCounts::Count(int number) const {
   return count;
 }
 
-void TransferNumberCounts::Remove(int sourcePart) {
-  if (sourcePart >= 0 && static_cast<std::size_t>(sourcePart) < inline_.size()) {
-    Inline& place = inline_[static_cast<std::size_t>(sourcePart)];
-    if (place.count > 0) {
-      for (int i = 0; i < place.count; ++i) CountNumber(place.numbers[i], -1);
-      place.count = 0;
-      --sourceParts_;
-      return;
-    }
-  }
-  if (lists_.empty()) return;
-  const auto at = lists_.find(sourcePart);
-  if (at == lists_.end()) return;
-  for (const int number : at->second) CountNumber(number, -1);
-  lists_.erase(at);
-  --sourceParts_;
-}
-
-void TransferNumberCounts::Add(int sourcePart, const std::vector<int>& numbers) {
-  Remove(sourcePart);
-  if (numbers.empty()) return;
-  for (const int number : numbers) CountNumber(number, 1);
-  ++sourceParts_;
-  if (numbers.size() <= static_cast<std::size_t>(kInline) &&
-      Place(inline_, sourcePart, sourceParts_)) {
-    Inline& place = inline_[static_cast<std::size_t>(sourcePart)];
-    std::copy(numbers.begin(), numbers.end(), place.numbers);
-    place.count = static_cast<int>(numbers.size());
-  } else {
-    lists_[sourcePart] = numbers;
-  }
-}
+void TransferNumberCounts::Add(const std::vector<int>& numbers) { CountNumbers(numbers, 1); }
 
 void TransferNumberCounts::Found(long long dataVersion, bool pending) {
   known_ = true;
@@ -193,23 +168,22 @@ void TransferNumberCounts::Found(long long dataVersion, bool pending) {
   foundPending_ = pending;
 }
 
-std::vector<int> TransferNumberCounts::NumbersOf(int sourcePart) const {
-  if (sourcePart >= 0 && static_cast<std::size_t>(sourcePart) < inline_.size()) {
-    const Inline& place = inline_[static_cast<std::size_t>(sourcePart)];
-    if (place.count > 0) return {place.numbers, place.numbers + place.count};
-  }
-  if (const auto at = lists_.find(sourcePart); at != lists_.end()) return at->second;
-  return {};
-}
-
-void TransferNumberCounts::Stored(int sourcePart, std::string_view storedParts, bool pending) {
+void TransferNumberCounts::Stored(int sourcePart, std::string_view before,
+                                  std::string_view storedParts, bool pending) {
   if (!known_) return;  // the first reading finds them
-  if (pending && std::none_of(undo_.begin(), undo_.end(),
-                              [&](const auto& kept) { return kept.first == sourcePart; }))
-    undo_.emplace_back(sourcePart, NumbersOf(sourcePart));
-  std::vector<int> numbers;
-  TransferNumbersIn(storedParts, numbers);
-  Add(sourcePart, numbers);
+  std::vector<int> was;
+  std::vector<int> now;
+  TransferNumbersIn(before, was);
+  TransferNumbersIn(storedParts, now);
+  CountNumbers(was, -1);
+  CountNumbers(now, 1);
+  if (!pending) return;
+  const auto kept = std::find_if(undo_.begin(), undo_.end(),
+                                 [&](const Undo& undo) { return undo.sourcePart == sourcePart; });
+  if (kept == undo_.end())
+    undo_.push_back({sourcePart, std::move(was), std::move(now)});
+  else
+    kept->after = std::move(now);
 }
 
 void TransferNumberCounts::Committed() {
@@ -224,7 +198,10 @@ void TransferNumberCounts::RolledBack() {
     Forget();
     return;
   }
-  for (auto kept = undo_.rbegin(); kept != undo_.rend(); ++kept) Add(kept->first, kept->second);
+  for (auto kept = undo_.rbegin(); kept != undo_.rend(); ++kept) {
+    CountNumbers(kept->after, -1);
+    CountNumbers(kept->before, 1);
+  }
   undo_.clear();
 }
 
@@ -232,10 +209,7 @@ void TransferNumberCounts::Forget() {
   known_ = false;
   undo_.clear();
   foundPending_ = false;
-  std::vector<Inline>().swap(inline_);
-  std::unordered_map<int, std::vector<int>>().swap(lists_);
-  sourceParts_ = 0;
-  std::vector<int>().swap(dense_);
+  std::vector<unsigned char>().swap(dense_);
   std::unordered_map<int, int>().swap(sparse_);
   records_ = 0;
 }
@@ -906,7 +880,7 @@ int ReadEveryText(Database& db, TransferNumberCounts& counts, long long version)
     const int bytes = st->ColumnBytes(1);
     found.clear();
     if (data != nullptr && bytes > 0) TransferNumbersIn(std::string_view(data, bytes), found);
-    counts.Add(static_cast<int>(st->ColumnInt(0)), found);
+    counts.Add(found);
   }
   if (rc != SQLITE_DONE) {
     counts.Forget();

@@ -32,17 +32,17 @@ int TransferNumberIn(std::string_view tenthField);
 // order; split as HighestTransferNumberIn splits them.
 void TransferNumbersIn(std::string_view storedParts, std::vector<int>& numbers);
 
-// The transfer numbers the stored records carry, per source part, as one connection found
-// them by reading every text once and then kept by its own writes. Another connection's
-// commit moves the file's data version and the numbers are forgotten; so are they when a
+// How many stored records carry each transfer number, as one connection found them by
+// reading every text once and then kept by its own writes. Another connection's commit
+// moves the file's data version and the counts are forgotten; so are they when a
 // transaction of this connection rolls back.
 //
-// They are kept for every source part of the dictionary for as long as the connection
-// lives, so they are held compactly: source parts and numbers are handed out counting up
-// from 1, so each is a place in an array (a source part's first few numbers in its place,
-// the rest beside), and only a number or source part far beyond as many as are held goes
-// to a hash map. A dictionary of a million translations keeps a few megabytes, not the
-// hundred a map per source part would take.
+// They are kept for every number of the dictionary for as long as the connection lives,
+// so they are held compactly: numbers are handed out counting up from 1, so each is a byte
+// in an array, and only a count past a byte's range, or a number far beyond as many as are
+// held, goes to a hash map. A store says what the text it replaced held (read before it for
+// the file's table anyway), so no source part's numbers are kept: a dictionary of a million
+// translations keeps about a megabyte.
 class TransferNumberCounts {
  public:
   // Whether the file keeps the numbers' table and its triggers (below) as the engine makes
@@ -60,14 +60,17 @@ class TransferNumberCounts {
   // How many records carry number (known only).
   int Count(int number) const;
   // The first reading: Forget, then Add for each source part's text, then Found.
-  void Add(int sourcePart, const std::vector<int>& numbers);
+  void Add(const std::vector<int>& numbers);
   // pending: read inside a write transaction that had changed the file already, so that its
   // rollback leaves numbers no text carries.
   void Found(long long dataVersion, bool pending);
-  // This connection stored the text of a source part (as stored), or deleted it; pending:
-  // inside a write transaction, which may still roll back.
-  void Stored(int sourcePart, std::string_view storedParts, bool pending);
-  void Deleted(int sourcePart, bool pending) { Stored(sourcePart, {}, pending); }
+  // This connection stored the text of a source part (as stored) in place of before (as
+  // the file held it), or deleted it; pending: inside a write transaction, which may still
+  // roll back.
+  void Stored(int sourcePart, std::string_view before, std::string_view storedParts, bool pending);
+  void Deleted(int sourcePart, std::string_view before, bool pending) {
+    Stored(sourcePart, before, {}, pending);
+  }
   // The write transaction ended: its stores stand, or each part is put back as it was
   // before it (forgotten where what was before is not known).
   void Committed();
@@ -75,19 +78,12 @@ class TransferNumberCounts {
   void Forget();
 
  private:
-  // A source part's numbers where it has at most kInline of them, by source part.
-  static constexpr int kInline = 3;
-  struct Inline {
-    int numbers[kInline];
-    int count = 0;  // 0: none here (none at all, or in lists_)
-  };
   // Whether key may take a place in an array of size `size` holding `held` values (growing
   // it when needed): an array stays within a small multiple of what it holds.
   template <class T>
   static bool Place(std::vector<T>& places, int key, std::size_t held);
-  void Remove(int sourcePart);
+  void CountNumbers(const std::vector<int>& numbers, int by);
   void CountNumber(int number, int by);
-  std::vector<int> NumbersOf(int sourcePart) const;
 
   bool known_ = false;
   long long version_ = 0;
@@ -95,15 +91,19 @@ class TransferNumberCounts {
   long long askedVersion_ = 0;
   std::optional<bool> tableKept_;
   long long tableVersion_ = 0;
-  std::vector<Inline> inline_;                       // by source part
-  std::unordered_map<int, std::vector<int>> lists_;  // the source parts not in inline_
-  std::size_t sourceParts_ = 0;                      // with numbers
-  std::vector<int> dense_;                           // records per number
-  std::unordered_map<int, int> sparse_;              // the same, beside dense_
-  std::size_t records_ = 0;                          // numbers counted
-  // The open write transaction's stored parts, each with its numbers before its first store
-  // in it; foundPending_: the numbers were read with changes of it in the file.
-  std::vector<std::pair<int, std::vector<int>>> undo_;
+  std::vector<unsigned char> dense_;     // records per number, up to kDenseMost
+  std::unordered_map<int, int> sparse_;  // the rest, beside dense_
+  std::size_t records_ = 0;              // numbers counted
+  static constexpr unsigned char kDenseMost = 255;
+  // The open write transaction's stored parts: the numbers of each before its first store in
+  // it, and after its last; foundPending_: the numbers were read with changes of it in the
+  // file.
+  struct Undo {
+    int sourcePart;
+    std::vector<int> before;
+    std::vector<int> after;
+  };
+  std::vector<Undo> undo_;
   bool foundPending_ = false;
 };
 

@@ -14,6 +14,7 @@
 
 #include "lexstore_fixture.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
+#include "synccounter.h"
 
 namespace lexstore_test {
 namespace {
@@ -309,6 +310,84 @@ TEST_F(LemmaOrder, EverySeekAnswersRightOrNamesTheFileDamaged) {
         }
       }
     }
+  }
+}
+
+// The first move of a session on a big file in order reads the pages it touches, not the
+// whole index: each counted from a session whose first exact look-up (of a headword the
+// file holds) has read the schema and the way into the index.
+TEST_F(LemmaOrder, AFirstMoveReadsWhatItTouchesNotTheWholeIndex) {
+  constexpr int kHeadwords = 40000;
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  for (int i = 0; i < kHeadwords; ++i) {
+    const std::string word = (i % 2 == 0 ? "Wort" : "wort") + std::to_string(100000 + i);
+    ASSERT_EQ(PutHeadword(0, word), 0) << word;
+  }
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  const SyncCountingVfs counting;
+  ASSERT_TRUE(counting.Registered());
+  const auto fileBytes = [this] {
+    std::error_code ignored;
+    const auto wal = std::filesystem::file_size(Path("user.lxd") + "-wal", ignored);
+    return static_cast<long long>(std::filesystem::file_size(Path("user.lxd")) +
+                                  (ignored ? 0 : wal));
+  };
+  const struct {
+    const char* what;
+    std::function<int(long)> move;
+  } moves[] = {
+      {"at or after",
+       [](long h) {
+         char hw[LEX_MAX_HEADWORD] = "";
+         return DictGetLemmaIndexes(h, 0, "wort120000a", LEX_MODE_AT_OR_AFTER, nullptr, hw);
+       }},
+      {"at or before",
+       [](long h) {
+         char hw[LEX_MAX_HEADWORD] = "";
+         return DictGetLemmaIndexes(h, 0, "Wort120000a", LEX_MODE_AT_OR_BEFORE, nullptr, hw);
+       }},
+      {"20 steps from a cursor",
+       [](long h) {
+         char hw[LEX_MAX_HEADWORD] = "";
+         LexSetCursor(h, 0, "wort130000");
+         int rc = 0;
+         for (int i = 0; i < 20 && rc == 0; ++i) rc = DictGetNextLemmaIndexes(h, 0, nullptr, hw);
+         return rc;
+       }},
+      {"20 steps back from the end",
+       [](long h) {
+         char hw[LEX_MAX_HEADWORD] = "";
+         LexSetCursor(h, 0, "zzz");
+         int rc = 0;
+         for (int i = 0; i < 20 && rc == 0; ++i) rc = DictGetPrevLemmaIndexes(h, 0, nullptr, hw);
+         return rc;
+       }},
+      {"a look-up that misses",
+       [](long h) { return LookUp(h, "wort120000a") == LEX_NOT_FOUND ? 0 : 1; }},
+      {"a new headword",
+       [](long h) {
+         return DictUpdateLemmaIndexes(h, 0, "wort120000a",
+                                       "wort120000a\x01"
+                                       "1");
+       }},
+      {"a headword held",
+       [](long h) {
+         return DictUpdateLemmaIndexes(h, 0, "Wort125000",
+                                       "Wort125000\x01"
+                                       "2");
+       }},
+      {"a delete", [](long h) { return DictDeleteLemmaIndexes(h, 0, "wort125001"); }},
+  };
+  for (const auto& move : moves) {
+    DamageWith("SELECT 1");
+    ASSERT_EQ(LookUp(h_, "Wort110000"), 0);
+    const long long whole = fileBytes();
+    const long long before = counting.DataBytesRead();
+    EXPECT_EQ(move.move(h_), 0) << move.what;
+    const long long read = counting.DataBytesRead() - before;
+    // A few pages of the index and of the tables beside it, against a file of hundreds.
+    EXPECT_LT(read, 32 * 4096) << move.what << ": " << read << " bytes of " << whole;
+    EXPECT_LT(read * 16, whole) << move.what << ": " << read << " bytes of " << whole;
   }
 }
 

@@ -124,9 +124,11 @@ TEST_F(LineCost, AChangeAfterHeldReadsTakesTheLogsReadLockOnce) {
   LexCloseSession(other);
 }
 
-// A headword written inside a transaction costs its row and, when new, its spelling: one
-// statement each, no savepoint around them, and a headword the transaction read as stored
-// writes its row alone. The spelling table keeps one row for each headword either way.
+// A headword written inside a transaction costs its row and, when new, its spelling and the
+// read of the index around where its row goes (its order): one statement each, no savepoint
+// around them, and a headword the transaction read as stored writes its row alone. A
+// stretch of the index read once in a snapshot is not read again in it. The spelling table
+// keeps one row for each headword either way.
 TEST_F(LineCost, AHeadwordWrittenInATransactionRunsItsStatementsAlone) {
   ASSERT_EQ(PutHeadword(0, "Hund"), 0);
   ASSERT_EQ(PutHeadword(0, "Katze"), 0);
@@ -135,8 +137,8 @@ TEST_F(LineCost, AHeadwordWrittenInATransactionRunsItsStatementsAlone) {
     bool readFirst;
     unsigned long long statements;  // the write's
   } cases[] = {
-      {"Maus", false, 2},   // new: its spelling and its row
-      {"Vogel", true, 2},   // read as missing, still new
+      {"Maus", false, 3},   // new: its spelling, the index around it, and its row
+      {"Vogel", true, 3},   // read as missing, still new
       {"Hund", true, 1},    // read as stored: its row alone
       {"Katze", false, 2},  // stored, but not known to the transaction
   };
@@ -155,6 +157,20 @@ TEST_F(LineCost, AHeadwordWrittenInATransactionRunsItsStatementsAlone) {
     ASSERT_EQ(DictEndTransaction(h_, 0), 0);
     ASSERT_EQ(LexEndReads(h_), 0);
   }
+  // Two new headwords in one snapshot: the second goes where the first read the index.
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  for (const auto& [word, statements] :
+       {std::pair<const char*, unsigned long long>{"Igel", 3}, {"Eule", 2}}) {
+    const unsigned long long before = lexstore::StatementsStartedForTesting(h_, 0);
+    const std::string index = std::string(word) +
+                              "\x01"
+                              "2";
+    ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, word, index.c_str()), 0);
+    EXPECT_EQ(lexstore::StatementsStartedForTesting(h_, 0) - before, statements) << word;
+  }
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  ASSERT_EQ(LexEndReads(h_), 0);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &db), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
@@ -169,8 +185,9 @@ TEST_F(LineCost, AHeadwordWrittenInATransactionRunsItsStatementsAlone) {
                       sqlite3_column_int(st, 1));
   sqlite3_finalize(st);
   sqlite3_close(db);
-  EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
-                      {"Hund", 1}, {"Katze", 1}, {"Maus", 1}, {"Vogel", 1}}));
+  EXPECT_EQ(rows,
+            (std::vector<std::pair<std::string, int>>{
+                {"Eule", 1}, {"Hund", 1}, {"Igel", 1}, {"Katze", 1}, {"Maus", 1}, {"Vogel", 1}}));
 }
 
 // A commit writes each page to the log with one write call, its frame header joined to

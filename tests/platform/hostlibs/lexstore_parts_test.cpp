@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include "lexstore_child.h"
@@ -756,7 +757,7 @@ TEST(TransferNumberCounts, AnswerAsCountingWhatIsStoredAfresh) {
   const std::vector<std::pair<int, std::vector<int>>> first = {
       {1, {1, 2}}, {2, {2}}, {100000, {3, 1000000}}, {3, {}}, {5, {4, 6, 9, 4100, -3}}};
   for (const auto& [part, found] : first) {
-    counts.Add(part, found);
+    counts.Add(found);
     if (!found.empty()) model[part] = found;
   }
   counts.Found(1, false);
@@ -789,11 +790,13 @@ TEST(TransferNumberCounts, AnswerAsCountingWhatIsStoredAfresh) {
       std::vector<int> stored;
       const int size = static_cast<int>(rng() % 7) - 1;  // -1: deleted
       for (int i = 0; i < size; ++i) stored.push_back(numbers[rng() % numbers.size()]);
+      // What the file holds before the store, as the engine reads it for the table.
+      const std::string before = model.count(part) != 0 ? TextOf(model[part]) : std::string();
       if (size < 0) {
-        counts.Deleted(part, inTransaction);
+        counts.Deleted(part, before, inTransaction);
         model.erase(part);
       } else {
-        counts.Stored(part, TextOf(stored), inTransaction);
+        counts.Stored(part, before, TextOf(stored), inTransaction);
         if (stored.empty())
           model.erase(part);
         else
@@ -815,6 +818,47 @@ TEST(TransferNumberCounts, AnswerAsCountingWhatIsStoredAfresh) {
   EXPECT_FALSE(counts.Known(1));
   counts.Found(2, false);
   for (const int number : numbers) EXPECT_EQ(counts.Count(number), 0);
+  // A number more records carry than a byte counts, and fewer again, in a transaction that
+  // rolls back and one that commits.
+  for (int part = 1; part <= 300; ++part) counts.Stored(part, {}, TextOf({7, 8}), false);
+  EXPECT_EQ(counts.Count(7), 300);
+  for (int part = 1; part <= 100; ++part)
+    counts.Stored(part, TextOf({7, 8}), TextOf({part + 1000}), true);
+  EXPECT_EQ(counts.Count(7), 200);
+  counts.RolledBack();
+  EXPECT_EQ(counts.Count(7), 300);
+  EXPECT_EQ(counts.Count(1001), 0);
+  for (int part = 1; part <= 290; ++part) counts.Deleted(part, TextOf({7, 8}), true);
+  counts.Committed();
+  EXPECT_EQ(counts.Count(7), 10);
+  EXPECT_EQ(counts.Count(8), 10);
+}
+
+// The counts of a dictionary of a million translations, each of a source part of its own,
+// as an import of a million lines keeps them: about a byte a number, not the tens of bytes a
+// source part's own numbers would take.
+TEST(TransferNumberCounts, AMillionTranslationsKeepAboutAMegabyte) {
+  constexpr int kParts = 1000000;
+  const auto inUse = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+  };
+  const long long before = inUse();
+  lexstore::TransferNumberCounts counts;
+  std::vector<int> numbers(1);
+  for (int part = 1; part <= kParts; ++part) {
+    numbers[0] = part + 1;
+    counts.Add(numbers);
+  }
+  counts.Found(1, false);
+  const long long held = inUse() - before;
+  EXPECT_LT(held, 4LL << 20) << held << " bytes";
+  EXPECT_EQ(counts.Count(kParts / 2), 1);
+  // A store in a transaction keeps its own undo, not the dictionary's.
+  counts.Stored(5, TextOf({6}), TextOf({7}), true);
+  EXPECT_EQ(counts.Count(7), 2);
+  counts.RolledBack();
+  EXPECT_EQ(counts.Count(7), 1);
 }
 
 }  // namespace transfer_counts

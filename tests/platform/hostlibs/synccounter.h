@@ -1,7 +1,7 @@
 #pragma once
 // Durability tests: counts the syncs of write-ahead logs, and the savepoint journals opened
 // as files, through a VFS over the default one; also the shared locks taken on log indexes
-// (each a read transaction beginning).
+// (each a read transaction beginning), and the bytes read from databases and their logs.
 // SyncCountingVfs registers it as the default VFS for its lifetime.
 
 #include <sqlite3.h>
@@ -16,6 +16,7 @@ struct SyncCounter {
   static inline int walSyncs = 0;
   static inline int subjournalFiles = 0;
   static inline int sharedIndexLocks = 0;
+  static inline long long dataBytesRead = 0;  // of databases and their logs
   static inline std::map<sqlite3_file*, std::string>* names = nullptr;
 
   struct File {
@@ -28,6 +29,12 @@ struct SyncCounter {
     auto* file = reinterpret_cast<File*>(f);
     if ((*names)[f].ends_with("-wal")) ++walSyncs;
     return file->real->pMethods->xSync(file->real, flags);
+  }
+  static int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
+    auto* file = reinterpret_cast<File*>(f);
+    const std::string& name = (*names)[f];
+    if (!name.ends_with("-journal")) dataBytesRead += amount;
+    return file->real->pMethods->xRead(file->real, out, amount, offset);
   }
   static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
     auto* file = reinterpret_cast<File*>(f);
@@ -43,7 +50,8 @@ struct SyncCounter {
       f->pMethods = nullptr;
       return rc;
     }
-    // Every method passes through, only xSync counts; built once from the real table.
+    // Every method passes through, only xSync, xShmLock and xRead count; built once from the real
+    // table.
     methods = *file->real->pMethods;
     methods.xClose = [](sqlite3_file* p) {
       auto* fl = reinterpret_cast<File*>(p);
@@ -55,7 +63,7 @@ struct SyncCounter {
     auto* fl = reinterpret_cast<File*>(p);             \
     return fl->real->pMethods->member(fl->real, a...); \
   }
-    methods.xRead = PASS(xRead);
+    methods.xRead = Read;
     methods.xWrite = PASS(xWrite);
     methods.xTruncate = PASS(xTruncate);
     methods.xSync = Sync;
@@ -104,6 +112,7 @@ class SyncCountingVfs {
   int WalSyncs() const { return SyncCounter::walSyncs; }
   int SubjournalFiles() const { return SyncCounter::subjournalFiles; }
   int SharedIndexLocks() const { return SyncCounter::sharedIndexLocks; }
+  long long DataBytesRead() const { return SyncCounter::dataBytesRead; }
 
  private:
   sqlite3_vfs* vfs_ = nullptr;
