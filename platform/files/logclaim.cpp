@@ -19,7 +19,7 @@ namespace {
 // The most numbered names tried beside one log.
 constexpr int kMostNumbers = 1000;
 
-struct flock Whole(short type) {
+struct flock WholeLog(short type) {
   struct flock whole {};
   whole.l_type = type;
   whole.l_whence = SEEK_SET;
@@ -29,7 +29,7 @@ struct flock Whole(short type) {
 }  // namespace
 
 void ClaimLog(int fd) {
-  struct flock whole = Whole(F_WRLCK);
+  struct flock whole = WholeLog(F_WRLCK);
   ::fcntl(fd, F_OFD_SETLK, &whole);
 }
 

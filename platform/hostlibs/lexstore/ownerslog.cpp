@@ -16,6 +16,8 @@
 #include "platform/files/heldfolder.h"
 
 namespace lexstore {
+// A namespace of its own: the library is also built as one unit, beside the other layers.
+namespace ownerslayer {
 namespace {
 
 constexpr const char* kName = "lexstore-owners-log";
@@ -454,14 +456,15 @@ std::string UriEscaped(const std::string& text) {
 }
 
 }  // namespace
+}  // namespace ownerslayer
 
 const char* OwnersLogVfs() {
-  static const bool registered = sqlite3_vfs_register(&Layer(), 0) == SQLITE_OK;
-  return registered ? kName : nullptr;
+  static const bool registered = sqlite3_vfs_register(&ownerslayer::Layer(), 0) == SQLITE_OK;
+  return registered ? ownerslayer::kName : nullptr;
 }
 
 std::string OwnersLogUri(int folder, const std::string& name, int held) {
-  return "file:" + UriEscaped("/proc/self/fd/" + std::to_string(folder) + "/" + name) +
+  return "file:" + ownerslayer::UriEscaped("/proc/self/fd/" + std::to_string(folder) + "/" + name) +
          "?held=" + std::to_string(held);
 }
 
