@@ -32,6 +32,8 @@ const ParticipleCase kImportedParticiples[] = {
     {"legen", "erledigen", "(erledigte, hat erledigt)"},
     {"kaufen", "verkaufen", "(verkaufte, hat verkauft)"},
     {"stellen", "abstellen", "(stellte ab, hat abgestellt)"},
+    {"beten", "anbeten", "(betete an, hat angebetet)"},
+    {"erben", "vererben", "(vererbte, hat vererbt)"},
 };
 
 // The sense line of `look` for the verb in the dictionary at path.
