@@ -442,6 +442,16 @@ void CEditGermanVerb::AnalyseNewVerb(const CString& infinitive, CString& sep1, C
     putBack = *part + putBack;
     part->Empty();
     if (LookupBaseVerb(tried, a, b, c, d)) {
+      // A known verb that keeps the same inseparable prefix and stem apart ("be" + "stell"
+      // of bestellen) confirms the grammar's split: glued into the stem, the prefix would
+      // take "ge" in front of it ("abgebestellt").
+      const CString separable = putBack.Left(putBack.GetLength() - split[2].GetLength());
+      if (!split[2].IsEmpty() && c == split[2] && d == split[3] && a + b == separable) {
+        sep1 = split[0];
+        sep2 = split[1];
+        prefix = split[2];
+        return;
+      }
       stem = putBack + stem;
       return;
     }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kAllDictionaries = 66;
 constexpr int kAllXmlFields = 0xffffff;
 constexpr int kFailed = -1;  // an export that failed inside answers this
 

@@ -17,6 +17,9 @@ struct RenderedEntry {
 RenderedEntry RenderEntry(int languagePair, int loadMode, const char* headword, int flags,
                           int uiOffset, bool onlyWhenLoaded);
 
+// The load mode that gives the entry of every dictionary, the person's own as well.
+inline constexpr int kAllDictionaries = 66;
+
 // True for the mode "OldHTML", in any case.
 bool IsOldHtmlMode(const char* mode);
 

@@ -16,12 +16,13 @@ namespace {
 constexpr int kSystemDictionary = 63;
 constexpr int kNoDictionaryLine = 4;
 
-// The rendering of the entry as HtmlExport shows it: the system dictionary, without the
-// line naming the dictionary. An entry that did not load (not found, locked) renders
-// nothing, so its page has an empty body.
-std::string RenderedBody(int handle, int value, const char* headword) {
+// The rendering of the entry as the load mode gives it (HtmlExport: the system dictionary),
+// without the line naming the dictionary. An entry that did not load (not found, locked)
+// renders nothing, so its page has an empty body.
+std::string RenderedBody(int handle, int value, const char* headword,
+                         int loadMode = kSystemDictionary) {
   const SetUpOptions options = CommonSetUp(setup_rows::kRenderExport, handle, value);
-  return RenderEntry(options.languagePair, kSystemDictionary, headword, kNoDictionaryLine,
+  return RenderEntry(options.languagePair, loadMode, headword, kNoDictionaryLine,
                      options.InterfaceOffset(), true)
       .html;
 }
@@ -40,11 +41,12 @@ std::string HeadText(const char* text) {
 }
 
 // The page; a null title gives the title "VX Dictionary - headword".
-std::string Page(int handle, int value, const char* headword, const char* title) {
+std::string Page(int handle, int value, const char* headword, const char* title,
+                 int loadMode = kSystemDictionary) {
   const std::string shown =
       title != nullptr ? HeadText(title) : "VX Dictionary - " + HeadText(headword);
   std::string page = "<HTML>\n<HEAD>\n<TITLE>" + shown + "</TITLE>\n</HEAD>\n<BODY>\n";
-  page += RenderedBody(handle, value, headword);
+  page += RenderedBody(handle, value, headword, loadMode);
   page += "\n</BODY>\n</HTML>\n";
   return page;
 }
@@ -63,6 +65,20 @@ int PageIntoBuffer(int handle, int value, char* headword, const char* title, cha
   return 0;
 }
 
+// The bounded page of the entry as the load mode gives it.
+int PageToBuffer(int handle, int value, const char* headword, const char* title, int loadMode,
+                 char* buffer, int size) {
+  const std::size_t room = buffer != nullptr && size > 0 ? static_cast<std::size_t>(size) : 0;
+  const int needed = UnderLibraryState(0, [&] {
+    const std::string page = Page(handle, value, headword, title, loadMode);
+    const std::size_t bytes = page.size() + 1;
+    if (bytes <= room) std::memcpy(buffer, page.c_str(), bytes);
+    return static_cast<int>(bytes);
+  });
+  if (room > 0 && (needed == 0 || static_cast<std::size_t>(needed) > room)) buffer[0] = '\0';
+  return needed;
+}
+
 }  // namespace
 
 int HtmlExport(int handle, int value, char* headword, char* buffer) {
@@ -79,13 +95,10 @@ int HtmlExportGetLength(int handle, int value, char* headword) {
 }
 
 int HtmlExportToBuffer(int handle, int value, char* headword, char* title, char* buffer, int size) {
-  const std::size_t room = buffer != nullptr && size > 0 ? static_cast<std::size_t>(size) : 0;
-  const int needed = UnderLibraryState(0, [&] {
-    const std::string page = Page(handle, value, headword, title);
-    const std::size_t bytes = page.size() + 1;
-    if (bytes <= room) std::memcpy(buffer, page.c_str(), bytes);
-    return static_cast<int>(bytes);
-  });
-  if (room > 0 && (needed == 0 || static_cast<std::size_t>(needed) > room)) buffer[0] = '\0';
-  return needed;
+  return PageToBuffer(handle, value, headword, title, kSystemDictionary, buffer, size);
+}
+
+int HtmlExportAllToBuffer(int handle, int value, char* headword, char* title, char* buffer,
+                          int size) {
+  return PageToBuffer(handle, value, headword, title, kAllDictionaries, buffer, size);
 }

@@ -38,6 +38,10 @@ WORDFORGE_API int HtmlExportGetLength(int handle, int value, char* headword);
 // the page could not be made. A null buffer with size 0 asks for the size alone.
 WORDFORGE_API int HtmlExportToBuffer(int handle, int value, char* headword, char* title,
                                      char* buffer, int size);
+// As HtmlExportToBuffer, with the entry as all dictionaries give it (the load of the
+// "OldHTML" mode of MakeHTMLDictionaryEntryFile): a person's own entries and changes too.
+WORDFORGE_API int HtmlExportAllToBuffer(int handle, int value, char* headword, char* title,
+                                        char* buffer, int size);
 
 // Appends the entry of words to the file at path ("a+": an existing file keeps its
 // content): in mode "OldHTML" (any case) the entry of all dictionaries as HTML with

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kAllDictionaries = 66;
 constexpr int kListSize = 2048;  // what the list of an entry may take, terminator included
 constexpr int kFailed = -1;
 

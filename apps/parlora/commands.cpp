@@ -38,7 +38,8 @@ constexpr CommandRow kCommands[] = {
   {"look", "WORD... [--html FILE [--title T]]",
    "the entries as text, translations marked; --html writes the library's HTML page",
    "Each entry as the host shows it, one after another. With --html FILE (one word) the\n"
-   "library's HTML page of the entry is written to FILE, with the title T.\n",
+   "library's HTML page of the entry as shown (every dictionary's senses, yours too) is\n"
+   "written to FILE, with the title T.\n",
    kLookOptions, 1, -1, &RunLook, true},
   {"list", "[PREFIX] [--count N]",
    "the headwords of the dictionaries in their order, from PREFIX on",

@@ -38,8 +38,8 @@ std::string LibraryHtmlPage(const HostSession& session, const std::string& headw
   std::vector<char> page(1, '\0');
   // The first call answers the size; a page that grew meanwhile is asked for again.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int needed = HtmlExportToBuffer(session.Handle(), session.Value(), word.data(), titleText,
-                                          page.data(), static_cast<int>(page.size()));
+    const int needed = HtmlExportAllToBuffer(session.Handle(), session.Value(), word.data(),
+                                             titleText, page.data(), static_cast<int>(page.size()));
     if (needed <= 0) throw CommandError("the library wrote no HTML page");
     if (static_cast<std::size_t>(needed) <= page.size())
       return WithCharset(std::string(page.data()));

@@ -1,6 +1,7 @@
 #pragma once
-// The library's own HTML page of an entry (the export HtmlExport renders, in a buffer that
-// HtmlExportToBuffer sizes), with the caller's title when one is given (HtmlExportEx).
+// The library's own HTML page of an entry as `look` shows it: the page of HtmlExport (in a
+// buffer the bounded export sizes) with the entry of every dictionary, the person's own
+// entries and changes too, and the caller's title when one is given (HtmlExportEx).
 
 #include <optional>
 #include <string>
