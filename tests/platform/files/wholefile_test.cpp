@@ -297,6 +297,9 @@ TEST(WholeFile, AFileTheUserMayNotWriteOrWhoseOwnerCannotBeKeptIsRefused) {
       {"another's, not writable", 0, kShared, 0644, EACCES},
       {"own", 65534, 65534, 0640, 0},
       {"own, the shared group's", 65534, kShared, 0660, 0},
+      // The group cannot be given to a new file: written in place, as a plain write does.
+      {"own, a group the caller is not in", 65534, 0, 0640, 0},
+      {"own, private, a group the caller is not in", 65534, 4244, 0600, 0},
   };
   // A folder any member of the group may write, without the sticky bit.
   const std::string shared = folder.Native("shared");
@@ -306,7 +309,8 @@ TEST(WholeFile, AFileTheUserMayNotWriteOrWhoseOwnerCannotBeKeptIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string target = shared + "/" + c.name;
-    Put(target, "old");
+    const std::string old = "old, longer than the new";
+    Put(target, old);
     ASSERT_EQ(::chown(target.c_str(), c.user, c.group), 0);
     ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
     const int error = AsSecondUser(kShared, [&] {
@@ -316,7 +320,7 @@ TEST(WholeFile, AFileTheUserMayNotWriteOrWhoseOwnerCannotBeKeptIsRefused) {
       return 0;
     });
     EXPECT_EQ(error, c.error) << std::strerror(error);
-    EXPECT_EQ(Read(target), c.error == 0 ? "new" : "old");
+    EXPECT_EQ(Read(target), c.error == 0 ? "new" : old);
     const Owner owner = OwnerOf(target);
     EXPECT_EQ(owner.user, c.user);
     EXPECT_EQ(owner.group, c.group);
