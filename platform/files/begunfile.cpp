@@ -132,6 +132,7 @@ FinishedFile::FinishedFile(std::string_view path, mode_t mode)
     return;
   }
   if ((m_error = begun->Commit()) != 0) m_written = Descriptor();
+  m_tookFreeName = m_error == 0;
 }
 
 FinishedFile::~FinishedFile() = default;

@@ -64,6 +64,9 @@ class FinishedFile {
   // the name again, as Replacement::Commit does); 0 or errno, the old file kept on failure.
   // Once only.
   int Finish();
+  // The name was free and the new file took it at once: what was written whole stays there,
+  // whatever fails after.
+  bool TookFreeName() const { return m_tookFreeName; }
 
  private:
   std::unique_ptr<HeldFolder> m_folder;
@@ -72,6 +75,7 @@ class FinishedFile {
   off_t m_whole = 0;                     // the size the writes that went whole made
   int m_error = 0;
   bool m_finished = false;
+  bool m_tookFreeName = false;
 };
 
 }  // namespace win

@@ -93,8 +93,10 @@ struct ImportListReport {
   ImportListEncoding encoding = ImportListEncoding::Windows1252;  // what it was read in
   long counted = 0;                                               // the lines when the list opened
   long read = 0;                                                  // the lines read (at the end)
-  bool changed = false;   // the list was cut or grew while it was read (at the end)
-  int protocolError = 0;  // why the protocol could not be written or take its name (at the end)
+  bool changed = false;      // the list was cut or grew while it was read (at the end)
+  int protocolError = 0;     // why the protocol could not be written or take its name (at the end)
+  bool protocolNew = false;  // the protocol took a free name: what went whole stays there
+  long protocolLines = 0;    // the lines whose results the protocol holds (at the end)
 };
 
 using ImportListHook = void (*)(void* context, const ImportListReport& report);

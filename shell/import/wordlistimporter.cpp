@@ -305,6 +305,8 @@ void CWordListImporter::ReportList(bool ended) const {
   report.read = m_LinesRead;
   report.changed = m_ListChanged;
   report.protocolError = m_ProtocolError;
+  report.protocolNew = m_pProtocol != nullptr && m_pProtocol->TookFreeName();
+  report.protocolLines = m_ProtocolLines;
   hook(context, report);
 }
 
@@ -332,7 +334,7 @@ void CWordListImporter::PumpMessages() {
 }
 
 int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
-  m_LinesRead = m_Imported = m_Duplicates = m_EntriesKept = 0;
+  m_LinesRead = m_Imported = m_Duplicates = m_EntriesKept = m_ProtocolLines = 0;
   const long handle = GetTransHandle();
   if (m_pReader != nullptr && m_pProtocol != nullptr) {
     m_ReadOnly = LexSetBulkDurability(handle, m_Dictionary, 1) == LEX_E_READ_ONLY;
@@ -787,8 +789,7 @@ void CWordListImporter::Report(const Result& result) {
     report.character = m_TagNamed;
   if (result.refusal == ImportRefusal::TargetIndexDamaged) report.character = m_DamagedIndexLemma;
   if (result.refusal == ImportRefusal::AreasDoNotFit) report.character = m_AreasLength;
-  if (result.refusal == ImportRefusal::KeyFull ||
-      result.refusal == ImportRefusal::TargetIndexFull)
+  if (result.refusal == ImportRefusal::KeyFull || result.refusal == ImportRefusal::TargetIndexFull)
     report.character = m_FullName;
   hook(context, report);
 }
@@ -1150,5 +1151,6 @@ bool CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
   }
   m_ProtocolError = m_pProtocol->Write(bytes);
   m_ProtocolFailed = m_ProtocolError != 0;
+  if (!m_ProtocolFailed) ++m_ProtocolLines;
   return !m_ProtocolFailed;
 }
