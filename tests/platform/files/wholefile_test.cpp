@@ -391,6 +391,38 @@ TEST(WholeFile, AnAppendToAFileTheCallerMayWriteButDoesNotOwnGoesInPlace) {
   }
 }
 
+// This user's own file of a group the user is not in, under a second name: an append would
+// replace it by a copy, which cannot keep its group; the bytes go where it stands instead,
+// after its own, as a plain append puts them.
+TEST(WholeFile, AnAppendToAnOwnFileOfAnotherGroupUnderTwoNamesGoesWhereItStands) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder folder;
+  ASSERT_EQ(::chmod(folder.Native().c_str(), 0755), 0);
+  const std::string place = folder.Native("place");
+  ASSERT_EQ(::mkdir(place.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(place.c_str(), 65534, 65534), 0);
+  const std::string target = place + "/log.txt", second = place + "/second.txt";
+  Put(target, "old\n");
+  ASSERT_EQ(::chown(target.c_str(), 65534, 0), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+  const int error = AsSecondUser(4242, [&] {
+    win::WholeFile::Options options;
+    options.append = true;
+    win::WholeFile file(target, options);
+    if (!file.IsOpen()) return file.Error();
+    if (!file.Write("new\n") || !file.Commit()) return 100 + file.Error();
+    return 0;
+  });
+  EXPECT_EQ(error, 0) << std::strerror(error);
+  EXPECT_EQ(Read(target), "old\nnew\n");
+  EXPECT_EQ(Read(second), "old\nnew\n");  // the same file, where it stood
+  const Owner owner = OwnerOf(target);
+  EXPECT_EQ(owner.user, 65534u);
+  EXPECT_EQ(owner.group, 0u);
+  EXPECT_EQ(Count(place), 2);  // no scratch stays
+}
+
 }  // namespace
 
 namespace {
