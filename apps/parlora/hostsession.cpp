@@ -1,6 +1,7 @@
 #include "apps/parlora/hostsession.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,14 @@ std::string CannotWriteOptions(const SessionPaths& paths) {
 
 void Check(int result, const std::string& what) {
   if (result != 0) throw CommandError(what + ": " + EngineResultText(result));
+}
+
+// A creation the storage failed is told by the system's reason, as every writer tells it.
+void CheckCreated(int result, const std::string& what) {
+  if (result == LEX_E_IO)
+    if (const int error = LexCreateSystemError())
+      throw CommandError(what + ": " + std::strerror(error));
+  Check(result, what);
 }
 
 // For the result of opening the dictionary file at path: a damaged one is said to be
@@ -202,7 +211,8 @@ void HostSession::OpenUserDictionaryAt(const std::shared_ptr<const win::HeldFold
     const int created = lexstore::LexCreateDictionaryAt(m_handle, folder, name, user, GetWhichDB(),
                                                         languagePair.value_or(0));
     // Another process may have made it meanwhile: its pair is checked below.
-    if (created != LEX_E_EXISTS) Check(created, "cannot make the user dictionary " + Quoted(user));
+    if (created != LEX_E_EXISTS)
+      CheckCreated(created, "cannot make the user dictionary " + Quoted(user));
   }
   // The plain file found is the one opened: another put in its place meanwhile is refused.
   lexstore::LexFileSeen seen;
@@ -230,7 +240,8 @@ void HostSession::OpenUserDictionary(std::optional<int> languagePair, bool reads
     const int created =
         LexCreateDictionary(m_handle, user.c_str(), GetWhichDB(), languagePair.value_or(0));
     // Another process may have made it meanwhile: its pair is checked below.
-    if (created != LEX_E_EXISTS) Check(created, "cannot make the user dictionary " + Quoted(user));
+    if (created != LEX_E_EXISTS)
+      CheckCreated(created, "cannot make the user dictionary " + Quoted(user));
   }
   const int attached = LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(),
                                            readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE);

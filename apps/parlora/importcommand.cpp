@@ -496,11 +496,17 @@ int ReportImport(CommandContext& context, const ImportRequest& request,
                 << "\" at the same time: this run's log is \""
                 << ForTerminal(JoinPath(FolderOf(outcome.typedLog), ended->protocolTaken))
                 << "\".\n";
-  // The log could not be written whole (a full disk): the file at its name is as it was.
+  // The log could not be written whole (a full disk): a file that stood at its name is as it
+  // was; a new one holds the lines written before the failure. The import ends there.
   if (ended && ended->protocolError != 0) {
     context.err << "parlora: cannot write the log \"" << ForTerminal(outcome.typedLog)
-                << "\": " << std::strerror(ended->protocolError)
-                << "; the file at that name is as it was, and the lines stored stay stored\n";
+                << "\": " << std::strerror(ended->protocolError) << "; ";
+    if (ended->protocolNew)
+      context.err << "the log holds the results of the first " << ended->protocolLines << " lines";
+    else
+      context.err << "the file at that name is as it was";
+    context.err << ", " << std::max(0L, ended->counted - ended->read)
+                << " lines of the list were never read, and the lines stored stay stored\n";
     return kExitFailure;
   }
   // The list was cut or grew while it was read: the import cannot be complete.

@@ -146,6 +146,7 @@ FinishedFile::FinishedFile(std::string_view path, mode_t mode)
   else
     m_error = begun->Commit();
   if (m_error != 0) m_written = Descriptor();
+  m_tookFreeName = m_error == 0;
 }
 
 FinishedFile::~FinishedFile() = default;

@@ -70,6 +70,9 @@ class FinishedFile {
   // The numbered name (in the path's folder) this file took because another run's file
   // holds the path's own name; empty while it is (or will be) the path's own.
   const std::string& TakenName() const { return m_taken; }
+  // The name was free and the new file took it at once: what was written whole stays there,
+  // whatever fails after.
+  bool TookFreeName() const { return m_tookFreeName; }
 
  private:
   std::unique_ptr<HeldFolder> m_folder;
@@ -80,6 +83,7 @@ class FinishedFile {
   bool m_finished = false;
   bool m_othersLog = false;  // another run wrote the file standing at the start
   std::string m_taken;       // a name of its own (TakenName)
+  bool m_tookFreeName = false;
 };
 
 }  // namespace win

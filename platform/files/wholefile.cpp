@@ -120,6 +120,21 @@ void WholeFile::OpenAppend(const struct stat* judged, const Options& options) {
 
 void WholeFile::OpenReplace(const Options& options) {
   m_way = ReplaceWay::Open(*m_folder, options.suffix, options.append, m_error, m_refusal);
+  if (!m_way && m_error == EPERM && m_refusal.cause == Refusal::Cause::GroupNotKept)
+    OpenInPlace(options);
+}
+
+// This user's own file of a group the user is not in: no new file could keep its group, so
+// it takes the bytes where it stands, as a plain write gives them.
+void WholeFile::OpenInPlace(const Options& options) {
+  struct stat status {};
+  Descriptor found = m_folder->Look(m_folder->Name(), status);
+  if (!found || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) return;
+  m_error = 0;
+  m_refusal = {};
+  m_direct = true;
+  m_way = StraightThroughScratchWay::OpenRegular(std::move(found), m_target, options.suffix,
+                                                 options.append, m_error, m_refusal);
 }
 
 // A device, a pipe or a socket; standard output. One of another user's that the walk reached

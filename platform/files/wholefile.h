@@ -11,7 +11,10 @@
 // keeps the old one's owner, group and permissions (a private file stays private) when
 // that owner is root or this user; another user's file is refused (EPERM) in a sticky
 // folder and where this user could not keep its owner, and otherwise (root writing)
-// gives way to a fresh file of this user's: a file is never handed to another owner.
+// gives way to a fresh file of this user's: a file is never handed to another owner. This
+// user's own file of a group the user is not in, which no new file could keep, takes the
+// bytes where it stands at Commit (copied from a scratch, as for a device below): a plain
+// write's way, so a failure in that copy may leave it cut short.
 //
 // What the name reaches decides where the bytes go:
 // - a symbolic link: its target (followed by the walk's rules), so the link stays a link
@@ -86,7 +89,8 @@ class WholeFile {
   // What this layer's judgement refused, when Error() is its own EPERM (refusal.h): the
   // same code stands for a link others control and for an owner that cannot be kept.
   const Refusal& Refused() const { return m_refusal; }
-  // True when the target is no regular file and is written straight (or copied into).
+  // True when the target is written straight (or copied into): no regular file, or one
+  // written where it stands.
   bool IsDirect() const { return m_direct; }
   // True when the target is this process's standard output.
   bool IsStandardOutput() const { return m_standardOutput; }
@@ -114,6 +118,7 @@ class WholeFile {
   void Open(const Options& options);
   void OpenAppend(const struct stat* judged, const Options& options);
   void OpenReplace(const Options& options);
+  void OpenInPlace(const Options& options);
   void OpenStraight(Descriptor judged, const struct stat& status, bool throughDescriptor,
                     const Options& options);
   bool Fail(int error);

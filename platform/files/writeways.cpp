@@ -64,10 +64,10 @@ int CopyReplaced(const HeldFolder& folder, const Replacement& replacement) {
 // Opens what was judged to be written straight: standard output through its own
 // descriptor (so a redirection's file and offset are kept), anything else as the object
 // held, not by its name again.
-int OpenStraight(const Descriptor& judged, bool standardOutput) {
+int OpenStraight(const Descriptor& judged, bool standardOutput, int flags = 0) {
   if (standardOutput) return ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   const std::string self = "/proc/self/fd/" + std::to_string(judged.Get());
-  return ::open(self.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  return ::open(self.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
 }
 
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -233,7 +233,25 @@ std::unique_ptr<WriteWay> StraightThroughScratchWay::Open(Descriptor judged, boo
                                                           const std::string& scratchPath,
                                                           const std::string& suffix, int& error,
                                                           Refusal& refused) {
+  return Open(std::move(judged), standardOutput, scratchPath, suffix, Into::AsItStands, error,
+              refused);
+}
+
+std::unique_ptr<WriteWay> StraightThroughScratchWay::OpenRegular(Descriptor judged,
+                                                                 const std::string& target,
+                                                                 const std::string& suffix,
+                                                                 bool append, int& error,
+                                                                 Refusal& refused) {
+  return Open(std::move(judged), false, target, suffix,
+              append ? Into::RegularAtItsEnd : Into::RegularWhole, error, refused);
+}
+
+std::unique_ptr<WriteWay> StraightThroughScratchWay::Open(Descriptor judged, bool standardOutput,
+                                                          const std::string& scratchPath,
+                                                          const std::string& suffix, Into into,
+                                                          int& error, Refusal& refused) {
   std::unique_ptr<StraightThroughScratchWay> way(new StraightThroughScratchWay(scratchPath));
+  way->m_into = into;
   if (!way->m_folder.IsOpen()) {
     error = way->m_folder.Error();
     refused = way->m_folder.Refused();
@@ -268,9 +286,16 @@ int StraightThroughScratchWay::Place() {
     return EPERM;
   }
   m_scratchFile = std::move(from);
-  const Descriptor to(OpenStraight(m_target, m_standardOutput));
+  const Descriptor to(
+      OpenStraight(m_target, m_standardOutput, m_into == Into::RegularAtItsEnd ? O_APPEND : 0));
   if (!to) return errno;
-  const int error = CopyInto(m_scratchFile.Get(), to.Get());
+  int error = CopyInto(m_scratchFile.Get(), to.Get());
+  if (error == 0 && m_into == Into::RegularWhole) {
+    // What the old file held past the new bytes goes.
+    const off_t end = ::lseek(to.Get(), 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(to.Get(), end) != 0) error = errno;
+  }
+  if (error == 0 && m_into != Into::AsItStands && ::fsync(to.Get()) != 0) error = errno;
   if (error == 0) Discard();
   return error;
 }

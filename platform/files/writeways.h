@@ -101,12 +101,20 @@ class StraightWay final : public WriteWay {
 };
 
 // The same for a writer that needs a file name: a scratch of its own, beside scratchPath,
-// copied into the target at Commit.
+// copied into the target at Commit. Also this user's own regular file that no scratch may
+// replace keeping its group (one the user is not in): the bytes, complete in the scratch
+// first, go into the file where it stands at Commit, as a plain write would put them (over
+// its old bytes, or after them for an append), and are synced; a failure then may leave
+// it cut short, as a plain write's would.
 class StraightThroughScratchWay final : public WriteWay {
  public:
   static std::unique_ptr<WriteWay> Open(Descriptor judged, bool standardOutput,
                                         const std::string& scratchPath, const std::string& suffix,
                                         int& error, Refusal& refused);
+  // judged: the regular file (O_PATH) at target.
+  static std::unique_ptr<WriteWay> OpenRegular(Descriptor judged, const std::string& target,
+                                               const std::string& suffix, bool append, int& error,
+                                               Refusal& refused);
   ~StraightThroughScratchWay() override;
   bool IsDirect() const override { return true; }
   const std::string& ScratchPath() const override { return m_scratch; }
@@ -115,8 +123,13 @@ class StraightThroughScratchWay final : public WriteWay {
   void Discard() override;
 
  private:
+  enum class Into { AsItStands, RegularWhole, RegularAtItsEnd };
+  static std::unique_ptr<WriteWay> Open(Descriptor judged, bool standardOutput,
+                                        const std::string& scratchPath, const std::string& suffix,
+                                        Into into, int& error, Refusal& refused);
   explicit StraightThroughScratchWay(const std::string& scratchPath);
 
+  Into m_into = Into::AsItStands;
   HeldFolder m_folder;  // of the scratch
   Descriptor m_target;  // as judged (O_PATH); none for standard output
   bool m_standardOutput = false;

@@ -5,6 +5,7 @@
 #include "shell/import/importdlg.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -234,7 +235,12 @@ void CImportDlg::OnCreate() {
   // A file that exists is opened as it is; a new one is made whole with its language pair.
   const int created = LexCreateDictionary(handle, path.c_str(), GetWhichDB(), m_LanguagePair);
   if (created != LEX_OK && created != LEX_E_EXISTS) {
-    Message(397);
+    // A full disk and its kin are named by the system's reason.
+    const int error = created == LEX_E_IO ? LexCreateSystemError() : 0;
+    if (error != 0)
+      ShowMessageText(m_hWnd, Text(397) + " (" + std::strerror(error) + ")", MB_OK | MB_ICONSTOP);
+    else
+      Message(397);
     return;
   }
   DictListEntry target{};

@@ -100,6 +100,8 @@ struct ImportListReport {
   // The name the protocol took beside the one asked, where another import's protocol held
   // that one (at the end; the system's bytes, in the protocol's folder); empty otherwise.
   std::string protocolTaken;
+  bool protocolNew = false;  // the protocol took a free name: what went whole stays there
+  long protocolLines = 0;    // the lines whose results the protocol holds (at the end)
 };
 
 using ImportListHook = void (*)(void* context, const ImportListReport& report);

@@ -315,6 +315,8 @@ void CWordListImporter::ReportList(bool ended) const {
   report.changed = m_ListChanged;
   report.protocolError = m_ProtocolError;
   if (ended && m_pProtocol != nullptr) report.protocolTaken = m_pProtocol->TakenName();
+  report.protocolNew = m_pProtocol != nullptr && m_pProtocol->TookFreeName();
+  report.protocolLines = m_ProtocolLines;
   hook(context, report);
 }
 
@@ -342,7 +344,7 @@ void CWordListImporter::PumpMessages() {
 }
 
 int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
-  m_LinesRead = m_Imported = m_Duplicates = m_EntriesKept = 0;
+  m_LinesRead = m_Imported = m_Duplicates = m_EntriesKept = m_ProtocolLines = 0;
   const long handle = GetTransHandle();
   if (m_pReader != nullptr && m_pProtocol != nullptr) {
     m_ReadOnly = LexSetBulkDurability(handle, m_Dictionary, 1) == LEX_E_READ_ONLY;
@@ -1170,5 +1172,6 @@ bool CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
   }
   m_ProtocolError = m_pProtocol->Write(bytes);
   m_ProtocolFailed = m_ProtocolError != 0;
+  if (!m_ProtocolFailed) ++m_ProtocolLines;
   return !m_ProtocolFailed;
 }

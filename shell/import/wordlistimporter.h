@@ -268,7 +268,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Observer m_Observer;
   bool m_Stopped = false;
   bool m_ProtocolFailed = false;
-  int m_ProtocolError = 0;  // errno of the protocol's failure
+  int m_ProtocolError = 0;   // errno of the protocol's failure
+  long m_ProtocolLines = 0;  // lines whose results went whole into the protocol
   bool m_StorageFailed = false;
   long m_EngineStoreFailures = 0;
   bool m_ReadFailed = false;

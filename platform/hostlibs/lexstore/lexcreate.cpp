@@ -30,6 +30,13 @@
 namespace {
 
 std::atomic<void (*)(const char*)> g_createHook{nullptr};  // tests only
+thread_local int t_systemError = 0;                        // LexCreateSystemError
+
+// A creation failed in the storage: its system reason kept for the caller.
+int StorageFailed(int error) {
+  t_systemError = error;
+  return LEX_E_IO;
+}
 
 constexpr const char* kBuildingMark = ".creating";
 
@@ -50,6 +57,8 @@ void RemoveBuilding(const win::HeldFolder& folder, const std::string& name, int 
 
 void lexstore::SetCreateHookForTesting(void (*hook)(const char*)) { g_createHook = hook; }
 
+extern "C" int LexCreateSystemError() { return t_systemError; }
+
 extern "C" int LexCreateDictionary(long handle, const char* path, int kind, int languagePair) {
   if (lexstore::FindSession(handle) == nullptr) return LEX_E_HANDLE;
   if (path == nullptr || *path == '\0') return LEX_E_ARGUMENT;
@@ -65,6 +74,7 @@ int lexstore::LexCreateDictionaryAt(long handle, const std::shared_ptr<const win
                                     const std::string& name, const std::string& target, int,
                                     int languagePair) {
   if (lexstore::FindSession(handle) == nullptr) return LEX_E_HANDLE;
+  t_systemError = 0;
   if (!held || !held->IsOpen() || name.empty() || name.find('/') != std::string::npos)
     return LEX_E_ARGUMENT;
   const win::HeldFolder& folder = *held;
@@ -79,18 +89,19 @@ int lexstore::LexCreateDictionaryAt(long handle, const std::shared_ptr<const win
   // A scratch name of this process, reserved as an empty file no other creation can take.
   std::string made;
   const win::Descriptor building = folder.CreateScratch(name, kBuildingMark, made);
-  if (!building) return LEX_E_IO;
+  if (!building) return StorageFailed(errno);
   // Others may read a dictionary, never write it, whatever the umask: its companions take
   // its mode. In a folder a group shares, the group's members write it too.
   const std::optional<gid_t> group = lexstore::SharedGroup(folder);
-  if ((group ? win::SetSharedMadeMode(building.Get(), *group, folder.Status())
-             : win::SetMadeMode(building.Get(), win::kMadeFileMode)) != 0) {
+  if (const int error = group ? win::SetSharedMadeMode(building.Get(), *group, folder.Status())
+                              : win::SetMadeMode(building.Get(), win::kMadeFileMode)) {
     RemoveBuilding(folder, made, building.Get());
-    return LEX_E_IO;
+    return StorageFailed(error);
   }
   // The engine opens by name: through the folder held, so the scratch it builds is this one.
   const std::string buildingPath = folder.Path() + "/" + made;
   int rc = lexstore::Database::Create(buildingPath, languagePair, true);
+  if (rc == LEX_E_IO) StorageFailed(lexstore::Database::CreateSystemError());
   if (rc == LEX_OK) {
     if (const auto hook = g_createHook.load()) hook(buildingPath.c_str());
     // Renamed where the file system can refuse to replace: a link would show the file
@@ -104,7 +115,7 @@ int lexstore::LexCreateDictionaryAt(long handle, const std::shared_ptr<const win
         // A file system without links: a rename is the next best (it would replace a file
         // made in the instant since the check above).
         error = folder.Rename(made, name);
-        if (error != 0) rc = LEX_E_IO;
+        if (error != 0) rc = StorageFailed(error);
       } else if (error == EEXIST) {
         rc = LEX_E_EXISTS;
       }

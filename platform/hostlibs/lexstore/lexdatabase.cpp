@@ -1,6 +1,7 @@
 #include "platform/hostlibs/lexstore/lexdatabase.h"
 
 #include <sqlite3.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -48,6 +49,7 @@ namespace {
 
 // Whether this thread's last open refused as LEX_E_FORMAT met a damaged file of ours.
 thread_local bool t_formatDamaged = false;
+thread_local int t_createErrno = 0;  // Database::CreateSystemError
 
 constexpr const char* kWalkForward =
     "SELECT headword, idx FROM lemma WHERE headword > ? ORDER BY headword";
@@ -264,6 +266,8 @@ int Database::LastError() const {
   return mapped == LEX_OK ? LEX_E_IO : mapped;
 }
 
+int Database::CreateSystemError() { return t_createErrno; }
+
 int Database::Create(const std::string& path, int languagePair, bool reserved) {
   if (path.empty()) return LEX_E_ARGUMENT;
   std::error_code ec;
@@ -301,6 +305,12 @@ int Database::Create(const std::string& path, int languagePair, bool reserved) {
   if (rc == SQLITE_OK)
     rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   const int result = rc == SQLITE_OK ? LEX_OK : (MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc));
+  t_createErrno = 0;
+  if (result != LEX_OK && db != nullptr) {
+    t_createErrno = sqlite3_system_errno(db);
+    if (t_createErrno == 0 && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL)
+      t_createErrno = ENOSPC;
+  }
   sqlite3_close_v2(db);
   if (result != LEX_OK) RemoveDatabaseFiles(path);
   return result == LEX_NOT_FOUND ? LEX_E_IO : result;

@@ -81,6 +81,8 @@ class Database {
   // result code. reserved: path is an empty file the caller made for it (any other file
   // there is refused).
   static int Create(const std::string& path, int languagePair = 0, bool reserved = false);
+  // The system's reason (errno) of this thread's last Create that failed; 0 when none.
+  static int CreateSystemError();
   // Opens a dictionary file where the walk of its path reached it (lexplace.h): through its
   // folder held open, judged with its companions first; engine result code, out set on
   // success.

@@ -334,6 +334,9 @@ int DictCreateDB(long handle, const char* path, int kind);
 // LEX_E_EXISTS when the file exists (also when another process made it meanwhile; nothing
 // is replaced).
 int LexCreateDictionary(long handle, const char* path, int kind, int languagePair);
+// The system's reason (errno) of this thread's last creation that failed with LEX_E_IO
+// (ENOSPC for a full disk); 0 when none is known or the last creation did not fail so.
+int LexCreateSystemError();
 // Opens a dictionary and fills entry; it is not listed until DictSetDictList.
 int DictOpenDB(long handle, const char* path, int kind, int mode, DictListEntry* entry);
 // Opens a dictionary into the first free slot of 1-62 (from 62 down) and gives its number.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,82 @@ TEST(ParloraFullDisk, EveryWriterNamesTheFullDiskAndKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(links), "old links");
     EXPECT_TRUE(NoScratch(small));
   }
+}
+
+// A new dictionary on a full disk is refused naming the full disk, and nothing of it stays:
+// one an import makes, and the person's own made at a command's start.
+TEST(ParloraFullDisk, ANewDictionaryNamesTheFullDisk) {
+  const ParloraRunner parlora;
+  const std::string mine = parloratest::ImportIntoMine(parlora, "Haus@@@house@@@n\n");
+  ASSERT_FALSE(mine.empty());
+  const std::string small = parlora.Path("small");
+  const SmallFileSystem disk(small);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system is not allowed here";
+  disk.Fill();
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string made;
+  } makers[] = {
+      {"import --dict",
+       {"--user-dict", mine, "import", parlora.Path("list.txt"), "--dict", small + "/new", "--run"},
+       small + "/new.de"},
+      {"a new user dictionary",
+       {"--user-dict", small + "/user.de", "look", "Haus"},
+       small + "/user.de"},
+  };
+  for (const auto& maker : makers) {
+    SCOPED_TRACE(maker.name);
+    const RunResult run = parlora.RunDefault(maker.args);
+    const std::string said = run.out + run.err;
+    EXPECT_NE(run.status, 0) << said;
+    EXPECT_TRUE(Says(said, "No space left on device")) << said;
+    EXPECT_FALSE(Says(said, "engine result")) << said;
+    EXPECT_FALSE(fs::exists(maker.made));
+    EXPECT_TRUE(NoScratch(small));
+  }
+}
+
+// A new log on a disk that fills while it is written keeps the lines that went whole: the
+// message says what the log holds, and how many lines of the list were never read.
+TEST(ParloraFullDisk, ANewLogCutShortSaysWhatItHoldsAndTheLinesNeverRead) {
+  const ParloraRunner parlora;
+  const std::string mine = parloratest::ImportIntoMine(parlora, "Haus@@@house@@@n\n");
+  ASSERT_FALSE(mine.empty());
+  const std::string small = parlora.Path("small");
+  const SmallFileSystem disk(small);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system is not allowed here";
+  constexpr long kLines = 2000;
+  const std::string list = parlora.Path("many.txt");
+  {
+    std::ofstream out(list, std::ios::binary);
+    for (long i = 0; i < kLines; ++i) out << "Wort" << i << "@@@word" << i << "@@@n\n";
+  }
+  // One page left once the disk is full: the log takes a part of the results.
+  const std::string spare = small + "/spare";
+  std::ofstream(spare) << std::string(4096, 's');
+  disk.Fill();
+  fs::remove(spare);
+  const std::string log = small + "/log.txt";
+  const RunResult run = parlora.RunDefault({"--user-dict", mine, "import", list, "--dict",
+                                            parlora.Path("other"), "--protocol", log, "--run"});
+  EXPECT_NE(run.status, 0) << run.out;
+  const std::string written = ReadFile(log);
+  const long logged = std::count(written.begin(), written.end(), '\n');
+  ASSERT_GT(logged, 0) << run.err;
+  ASSERT_LT(logged, kLines) << run.err;
+  EXPECT_EQ(written.back(), '\n');  // whole lines only
+  EXPECT_TRUE(Says(run.err, "No space left on device")) << run.err;
+  EXPECT_TRUE(Says(run.err, log)) << run.err;
+  EXPECT_FALSE(Says(run.err, "as it was")) << run.err;
+  EXPECT_TRUE(
+      Says(run.err, "the log holds the results of the first " + std::to_string(logged) + " lines"))
+      << run.err;
+  // The line whose result found no room was read, and stored.
+  EXPECT_TRUE(
+      Says(run.err, std::to_string(kLines - logged - 1) + " lines of the list were never read"))
+      << run.err;
+  EXPECT_TRUE(NoScratch(small));
 }
 
 }  // namespace fulldisk

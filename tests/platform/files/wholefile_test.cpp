@@ -297,6 +297,9 @@ TEST(WholeFile, AFileTheUserMayNotWriteOrWhoseOwnerCannotBeKeptIsRefused) {
       {"another's, not writable", 0, kShared, 0644, EACCES},
       {"own", 65534, 65534, 0640, 0},
       {"own, the shared group's", 65534, kShared, 0660, 0},
+      // The group cannot be given to a new file: written in place, as a plain write does.
+      {"own, a group the caller is not in", 65534, 0, 0640, 0},
+      {"own, private, a group the caller is not in", 65534, 4244, 0600, 0},
   };
   // A folder any member of the group may write, without the sticky bit.
   const std::string shared = folder.Native("shared");
@@ -306,7 +309,8 @@ TEST(WholeFile, AFileTheUserMayNotWriteOrWhoseOwnerCannotBeKeptIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string target = shared + "/" + c.name;
-    Put(target, "old");
+    const std::string old = "old, longer than the new";
+    Put(target, old);
     ASSERT_EQ(::chown(target.c_str(), c.user, c.group), 0);
     ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
     const int error = AsSecondUser(kShared, [&] {
@@ -316,7 +320,7 @@ TEST(WholeFile, AFileTheUserMayNotWriteOrWhoseOwnerCannotBeKeptIsRefused) {
       return 0;
     });
     EXPECT_EQ(error, c.error) << std::strerror(error);
-    EXPECT_EQ(Read(target), c.error == 0 ? "new" : "old");
+    EXPECT_EQ(Read(target), c.error == 0 ? "new" : old);
     const Owner owner = OwnerOf(target);
     EXPECT_EQ(owner.user, c.user);
     EXPECT_EQ(owner.group, c.group);
@@ -385,6 +389,38 @@ TEST(WholeFile, AnAppendToAFileTheCallerMayWriteButDoesNotOwnGoesInPlace) {
     EXPECT_EQ(status.st_mode & 07777, c.fileMode);
     EXPECT_EQ(Count(place), 1);
   }
+}
+
+// This user's own file of a group the user is not in, under a second name: an append would
+// replace it by a copy, which cannot keep its group; the bytes go where it stands instead,
+// after its own, as a plain append puts them.
+TEST(WholeFile, AnAppendToAnOwnFileOfAnotherGroupUnderTwoNamesGoesWhereItStands) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder folder;
+  ASSERT_EQ(::chmod(folder.Native().c_str(), 0755), 0);
+  const std::string place = folder.Native("place");
+  ASSERT_EQ(::mkdir(place.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(place.c_str(), 65534, 65534), 0);
+  const std::string target = place + "/log.txt", second = place + "/second.txt";
+  Put(target, "old\n");
+  ASSERT_EQ(::chown(target.c_str(), 65534, 0), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+  const int error = AsSecondUser(4242, [&] {
+    win::WholeFile::Options options;
+    options.append = true;
+    win::WholeFile file(target, options);
+    if (!file.IsOpen()) return file.Error();
+    if (!file.Write("new\n") || !file.Commit()) return 100 + file.Error();
+    return 0;
+  });
+  EXPECT_EQ(error, 0) << std::strerror(error);
+  EXPECT_EQ(Read(target), "old\nnew\n");
+  EXPECT_EQ(Read(second), "old\nnew\n");  // the same file, where it stood
+  const Owner owner = OwnerOf(target);
+  EXPECT_EQ(owner.user, 65534u);
+  EXPECT_EQ(owner.group, 0u);
+  EXPECT_EQ(Count(place), 2);  // no scratch stays
 }
 
 }  // namespace
