@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/spread.h"
+
 extern char** environ;
 
 namespace benchsupport {
@@ -98,6 +100,17 @@ inline ChildTimes RunChild(const std::vector<std::string>& args, char** env) {
   if (WIFEXITED(status)) times.exitCode = WEXITSTATUS(status);
   times.ok = times.exitCode == 0;
   return times;
+}
+
+// The median CPU milliseconds of runs runs of args; negative when a run failed.
+inline double MedianCpuMs(const std::vector<std::string>& args, char** env, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const ChildTimes t = RunChild(args, env);
+    if (!t.ok) return -1;
+    times.push_back(t.cpuSeconds * 1e3);
+  }
+  return Median(times);
 }
 
 }  // namespace benchsupport

@@ -70,13 +70,7 @@ bool ManyAccounts(const std::filesystem::path& folder, int accounts) {
 
 // Median CPU milliseconds of kRuns runs of args; negative when a run failed.
 double MedianMs(const std::vector<std::string>& args, char** env) {
-  std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    const benchsupport::ChildTimes t = benchsupport::RunChild(args, env);
-    if (!t.ok) return -1;
-    times.push_back(t.cpuSeconds * 1e3);
-  }
-  return benchsupport::Median(times);
+  return benchsupport::MedianCpuMs(args, env, kRuns);
 }
 
 std::vector<std::string> AsOwner(std::vector<std::string> args) {

@@ -19,13 +19,7 @@ constexpr int kRuns = 20;
 // Median CPU milliseconds of kRuns runs; negative when a run failed.
 double MedianMs(const std::vector<std::string>& args, char** env) {
   if (!benchsupport::RunChild(args, env).ok) return -1;  // the first run makes the user folder
-  std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    const benchsupport::ChildTimes t = benchsupport::RunChild(args, env);
-    if (!t.ok) return -1;
-    times.push_back(t.cpuSeconds * 1e3);
-  }
-  return benchsupport::Median(times);
+  return benchsupport::MedianCpuMs(args, env, kRuns);
 }
 
 }  // namespace

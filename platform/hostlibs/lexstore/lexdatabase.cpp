@@ -116,21 +116,7 @@ bool LogBeside(const std::string& path) {
 // The URI that opens path read as it stands in the file: SQLite then neither looks for a
 // log nor makes its index, and takes no locks.
 std::string AsItStandsUri(const std::string& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file:";
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                       (byte >= '0' && byte <= '9') || std::strchr("/._-~", c) != nullptr;
-    if (plain && byte != 0) {
-      uri += c;
-    } else {
-      uri += '%';
-      uri += kHex[byte >> 4];
-      uri += kHex[byte & 15];
-    }
-  }
-  return uri + "?immutable=1";
+  return "file:" + UriPathEscaped(path) + "?immutable=1";
 }
 
 // Opens a connection with the collation registered; SQLite code.

@@ -437,10 +437,23 @@ sqlite3_vfs& Layer() {
   return layer;
 }
 
-std::string UriEscaped(const std::string& text) {
+}  // namespace
+}  // namespace ownerslayer
+
+const char* OwnersLogVfs() {
+  static const bool registered = sqlite3_vfs_register(&ownerslayer::Layer(), 0) == SQLITE_OK;
+  return registered ? ownerslayer::kName : nullptr;
+}
+
+std::string OwnersLogUri(int folder, const std::string& name, int held) {
+  return "file:" + UriPathEscaped("/proc/self/fd/" + std::to_string(folder) + "/" + name) +
+         "?held=" + std::to_string(held);
+}
+
+std::string UriPathEscaped(const std::string& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri;
-  for (const char c : text) {
+  for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
     const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
                        (byte >= '0' && byte <= '9') || std::strchr("/._-~", c) != nullptr;
@@ -453,19 +466,6 @@ std::string UriEscaped(const std::string& text) {
     }
   }
   return uri;
-}
-
-}  // namespace
-}  // namespace ownerslayer
-
-const char* OwnersLogVfs() {
-  static const bool registered = sqlite3_vfs_register(&ownerslayer::Layer(), 0) == SQLITE_OK;
-  return registered ? ownerslayer::kName : nullptr;
-}
-
-std::string OwnersLogUri(int folder, const std::string& name, int held) {
-  return "file:" + ownerslayer::UriEscaped("/proc/self/fd/" + std::to_string(folder) + "/" + name) +
-         "?held=" + std::to_string(held);
 }
 
 }  // namespace lexstore

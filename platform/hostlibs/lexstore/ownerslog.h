@@ -36,4 +36,7 @@ const char* OwnersLogVfs();
 // index beside it.
 std::string OwnersLogUri(int folder, const std::string& name, int held);
 
+// path as a file URI's path: every byte but letters, digits and "/._-~" percent-escaped.
+std::string UriPathEscaped(const std::string& path);
+
 }  // namespace lexstore
