@@ -80,7 +80,12 @@ ArchiveServer::ArchiveServer() {
         return;
       case Serve::Short:
       case Serve::Slow:
+      case Serve::Paced:
       case Serve::Stall:
+        if (how == Serve::Paced) {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          blocksLet_ = 0;
+        }
         res.set_content_provider(
             body.size(), "application/octet-stream",
             [this, body, how](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -88,6 +93,7 @@ ArchiveServer::ArchiveServer() {
               if (how == Serve::Stall) local_.Dawdle(3000);
               const std::size_t block = std::max<std::size_t>(1, body.size() / 8);
               if (how == Serve::Slow) local_.Dawdle(15);
+              if (how == Serve::Paced) AwaitBlocksLet(static_cast<long>(offset / block));
               std::size_t n = std::min(block, body.size() - offset);
               if (how == Serve::Short) n = std::min(n, body.size() / 2 - offset);
               return sink.write(body.data() + offset, n);
@@ -145,6 +151,29 @@ ArchiveServer::ArchiveServer() {
 
 std::string ArchiveServer::BagUrl(const std::string& path) const {
   return "httpbag://127.0.0.1:" + std::to_string(local_.port()) + path;
+}
+
+ArchiveServer::~ArchiveServer() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopping_ = true;
+  let_.notify_all();
+  let_.wait(lock, [&] { return waiting_ == 0; });
+}
+
+void ArchiveServer::LetBlockGo() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ++blocksLet_;
+  }
+  let_.notify_all();
+}
+
+void ArchiveServer::AwaitBlocksLet(long blocks) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ++waiting_;
+  let_.wait(lock, [&] { return stopping_ || blocksLet_ >= blocks; });
+  --waiting_;
+  let_.notify_all();
 }
 
 void ArchiveServer::Put(const std::string& path, std::string bytes, Serve how) {

@@ -5,6 +5,7 @@
 
 #include "tests/platform/wininet/local_server.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -19,6 +20,7 @@ enum class Serve {
   NoLength,     // chunked: no Content-Length
   Short,        // the body stops half way (the connection closes)
   Slow,         // the body comes in 8 blocks with a pause before each
+  Paced,        // the body comes in 8 blocks, each after the first once the test lets it go
   Stall,        // the headers come, then nothing for 3 s
   NotFound,     // 404 with an HTML page
   NoHead,       // HEAD is refused (405), GET works
@@ -38,7 +40,8 @@ struct SeenRequest {
 
 class ArchiveServer {
  public:
-  ArchiveServer();  // serves at once; a test fails when it cannot
+  ArchiveServer();   // serves at once; a test fails when it cannot
+  ~ArchiveServer();  // lets every paced block go
   ArchiveServer(const ArchiveServer&) = delete;
   ArchiveServer& operator=(const ArchiveServer&) = delete;
 
@@ -46,6 +49,11 @@ class ArchiveServer {
   void Put(const std::string& path, std::string bytes, Serve how = Serve::Normal);
   std::string Url(const std::string& path) const { return local_.Url(path); }
   std::string BagUrl(const std::string& path) const;
+
+  // A paced body's next block may go: the test says so once its reader got the blocks
+  // before (a progress report, say), so that the reader sees the body in pieces however
+  // the machine schedules it. Each body counts from its first block.
+  void LetBlockGo();
 
   std::vector<SeenRequest> Requests();
   void ClearRequests();
@@ -60,9 +68,15 @@ class ArchiveServer {
  private:
   void Record(const SeenRequest& seen);
   bool Find(const std::string& path, std::string& bytes, Serve& how);
+  // Waits until the test let `blocks` blocks of the paced body go, or the server stops.
+  void AwaitBlocksLet(long blocks);
 
   LocalServer local_;
   std::mutex mutex_;
   std::map<std::string, std::pair<std::string, Serve>> files_;
   std::vector<SeenRequest> seen_;
+  std::condition_variable let_;
+  long blocksLet_ = 0;  // of the paced body being served
+  int waiting_ = 0;     // handlers waiting for a block to be let go
+  bool stopping_ = false;
 };

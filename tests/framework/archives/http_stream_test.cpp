@@ -124,8 +124,10 @@ TEST_F(HttpStreamTest, FirstRequestFailuresNameTheirCause) {
   EXPECT_EQ(error.find('<'), std::string::npos);
 }
 
+// Each block of the body after the first goes once the reader reported the ones before: the
+// reader gets the body in pieces however the machine schedules it.
 TEST_F(HttpStreamTest, ProgressReachesTheOwnerAndAbortStopsSilently) {
-  server_.Put("/slow.bin", data_, Serve::Slow);
+  server_.Put("/slow.bin", data_, Serve::Paced);
   for (bool inThread : {false, true}) {
     SCOPED_TRACE(inThread);
     HttpReadInThread = inThread;
@@ -136,6 +138,7 @@ TEST_F(HttpStreamTest, ProgressReachesTheOwnerAndAbortStopsSilently) {
       EXPECT_TRUE(IsMainThread());
       EXPECT_EQ(total, 70000);
       done.push_back(d);
+      server_.LetBlockGo();
     };
     EXPECT_EQ(ReadWhole(*stream, 70000), data_);
     ASSERT_GE(done.size(), 2u);
@@ -144,6 +147,7 @@ TEST_F(HttpStreamTest, ProgressReachesTheOwnerAndAbortStopsSilently) {
     EXPECT_EQ(stream->Fetched, 70000);
 
     stream->SeekTo(0);
+    // Stopped at the first block: the rest is never let go.
     stream->OnProgress = [](int32_t, int32_t d, bool& abort) { abort = d > 0; };
     std::string buffer(70000, '\0');
     EXPECT_THROW(stream->Read(buffer.data(), 70000), EAbort);
