@@ -79,6 +79,9 @@ namespace parloratest {
 namespace {
 
 constexpr int kLinesPerList = 12;
+// How often an entry dialog is asked for again while others hold the entries: each holds
+// one only for the time of its own dialog.
+constexpr int kEditTries = 200;
 constexpr int kWorkers = 10;
 constexpr int kTreeWorkers[] = {6, 7};
 constexpr int kExporter = 8;
@@ -242,6 +245,12 @@ struct Reports {
   // area the importers' lines have named.
   int mergesBegun = 0;
   int mergesReady = 0;  // sources built
+  // The long session's rounds whose edit has begun (or that it gave up): each round's merge
+  // waits for its round, so that it ends after that edit began.
+  int editsBegun = 0;
+  // The editing worker's entry dialogs open now, by headword: the long session waits for
+  // one to close instead of asking for the entry again and again.
+  std::map<std::string, int> dialogsOpen;
   std::map<int, int> roundsDone;
   std::condition_variable progress;
   std::map<std::string, int> counts;  // what each kind of change was told, for the summary
@@ -269,6 +278,25 @@ struct Reports {
   void AwaitMerge(int round) {
     std::unique_lock<std::mutex> lock(mutex);
     progress.wait(lock, [&] { return mergesBegun > round; });
+  }
+  void EditBegun(int round) {
+    Note([&](Reports& r) { r.editsBegun = std::max(r.editsBegun, round + 1); });
+    progress.notify_all();
+  }
+  void AwaitEdit(int round) {
+    std::unique_lock<std::mutex> lock(mutex);
+    progress.wait(lock, [&] { return editsBegun > round; });
+  }
+  void DialogOpened(const std::string& headword) {
+    Note([&](Reports& r) { ++r.dialogsOpen[headword]; });
+  }
+  void DialogClosed(const std::string& headword) {
+    Note([&](Reports& r) { --r.dialogsOpen[headword]; });
+    progress.notify_all();
+  }
+  void AwaitNoDialog(const std::string& headword) {
+    std::unique_lock<std::mutex> lock(mutex);
+    progress.wait(lock, [&] { return dialogsOpen[headword] == 0; });
   }
   void RoundDone(int worker, int round) {
     Note([&](Reports& r) { r.roundsDone[worker] = round + 1; });
@@ -616,17 +644,30 @@ class ManyUsers {
   // Edits an entry the others import into: deletes its first translation, renames it, or
   // renames it and cancels.
   void EditShared(int worker, int round, std::mt19937& random) {
-    // Another may be editing the entry: the next headword is tried, so that each kind of
-    // edit happens in every run.
+    // Another may be editing the entry: the next headword is tried, and the first again
+    // after the last, until a dialog opens, so that each kind of edit happens in every run.
     const int start = static_cast<int>(random() % Headwords());
     const Tick begun = reports_.Now();
     std::string headword;
     std::unique_ptr<AnsweringSession> edit;
-    for (int k = 0; k < Headwords() && (edit == nullptr || !edit->At(kEntryPrompt)); ++k) {
+    for (int k = 0; k < kEditTries * Headwords() && (edit == nullptr || !edit->At(kEntryPrompt));
+         ++k) {
       headword = Headword((start + k) % Headwords());
       edit = Edit(worker, headword);
     }
-    if (!edit->At(kEntryPrompt)) return;  // every one being edited by another
+    if (!edit->At(kEntryPrompt))
+      return reports_.Problem("no entry dialog opened: " + edit->Output());
+    // Told open until its process has ended (and let the entry go).
+    reports_.DialogOpened(headword);
+    const struct Closed {
+      Reports& reports;
+      std::unique_ptr<AnsweringSession>& edit;
+      const std::string& headword;
+      ~Closed() {
+        edit.reset();
+        reports.DialogClosed(headword);
+      }
+    } closed{reports_, edit, headword};
     const std::vector<Shown> shown = ShownTranslations(edit->Output());
     if (shown.empty()) return reports_.Problem("no translation shown: " + edit->Output());
     const Shown& first = shown.front();
@@ -793,6 +834,9 @@ class ManyUsers {
     run.begun = reports_.Now();
     reports_.Note([&](Reports& rs) { rs.merges.push_back(run); });
     reports_.MergeBegun(round);
+    // The long session's edit of this round begins before the merge ends, so that merges
+    // meet edited entries however the machine schedules the processes.
+    reports_.AwaitEdit(round);
     const std::vector<std::string> args = {
         "--user-dict", Shared(),
         "merge",       own + "/source" + r + ".de",
@@ -860,6 +904,12 @@ class ManyUsers {
   // A session that lives through all rounds: looks an entry up, then renames its first
   // translation and saves after other processes committed (its lists read long before).
   void LongSession(int worker, int rounds, std::mt19937& random) {
+    // However the session ends, the merges waiting for its edits go on.
+    const struct Release {
+      Reports& reports;
+      int rounds;
+      ~Release() { reports.EditBegun(rounds - 1); }
+    } release{reports_, rounds};
     const std::string own = Own(worker);
     AnsweringSession shell({"--user-dict", Shared(), "shell"}, own, own + "/config");
     if (!shell.At(kShellPrompt)) return reports_.Problem("no shell: " + shell.Output());
@@ -870,13 +920,21 @@ class ManyUsers {
       const std::string headword = Headword(static_cast<int>(random() % Headwords()));
       if (shell.Act("look " + headword) != kShellPrompt)
         return reports_.Problem("look: " + shell.Output());
-      const std::size_t from = shell.Output().size();
       const Tick begun = reports_.Now();
-      if (shell.Act("edit " + headword) != kEntryPrompt) {
+      reports_.EditBegun(round);
+      // Another may be editing the entry: asked for again, once the editing worker's
+      // dialog on it closed, until its dialog opens.
+      std::size_t from = 0;
+      bool opened = false;
+      for (int tries = 0; tries < kEditTries && !opened; ++tries) {
+        from = shell.Output().size();
+        opened = shell.Act("edit " + headword) == kEntryPrompt;
+        if (opened) break;
         if (shell.EscapeTo(kShellPrompt) != kShellPrompt)
           return reports_.Problem("edit: " + shell.Output());
-        continue;  // being edited by another
+        reports_.AwaitNoDialog(headword);
       }
+      if (!opened) return reports_.Problem("no entry dialog opened: " + shell.Output());
       const std::vector<Shown> shown = ShownTranslations(shell.Output(), from);
       if (shown.empty()) return reports_.Problem("no translation shown: " + shell.Output());
       const std::string renamed = shown.front().text + "l";
