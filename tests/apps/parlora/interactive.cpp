@@ -166,6 +166,14 @@ void Interactive::Pause() {
   ::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT);
 }
 
+bool Interactive::AwaitStopped() {
+  if (pid_ <= 0 || reaped_) return false;
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT) != 0)
+    return false;
+  return info.si_code == CLD_STOPPED;
+}
+
 void Interactive::Resume() {
   if (pid_ > 0 && !reaped_) ::kill(pid_, SIGCONT);
 }

@@ -56,6 +56,9 @@ class Interactive {
   // meanwhile (a transaction, a lock) stays held.
   void Pause();
   void Resume();
+  // Waits until the process has stopped by itself (a preloaded stop, say): true, or false
+  // when it ended first.
+  bool AwaitStopped();
   const std::string& Output() const { return output_; }
 
  private:

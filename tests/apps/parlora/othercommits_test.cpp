@@ -111,12 +111,25 @@ bool AwaitStoredLines(const std::string& protocol, int count) {
   return true;
 }
 
-// Stops the import between two of its lines, once its log shows a line stored: the test
-// takes the dictionary's write lock (the import's line in hand is committed first, the next
-// one waits for it), stops the import, and lets the lock go. The import then holds no
-// write transaction; on going on it takes the lock its line waited for. False when the
-// import ended first.
-bool PauseBetweenLines(Interactive& import, const std::string& protocol, const std::string& dict) {
+// What starts a parlora that stops itself right after it first wrote text with a write
+// call of its own (not through stdio): an import's log line of its first stored line
+// ("gespeichert-", written after the line's commit), where it holds no write transaction.
+// Empty where no library may be preloaded (under the sanitizers).
+std::vector<std::string> StoppingAfter(const std::string& text) {
+  if (std::string(PARLORA_STOP_AFTER_WRITE).empty()) return {};
+  return {"/usr/bin/env", std::string("LD_PRELOAD=") + PARLORA_STOP_AFTER_WRITE,
+          "PARLORA_STOP_AFTER_TEXT=" + text};
+}
+
+// Stops the import between two of its lines, once its log shows a line stored. An import
+// started as StoppingAfter("gespeichert-") says stops there by itself, however fast it
+// runs. Otherwise the test takes the dictionary's write lock (the import's line in hand is
+// committed first, the next one waits for it), stops the import, and lets the lock go: the
+// import then holds no write transaction, and on going on takes the lock its line waited
+// for; but a fast import may end first. False when the import ended first.
+bool PauseBetweenLines(Interactive& import, const std::string& protocol, const std::string& dict,
+                       bool stopsByItself) {
+  if (stopsByItself) return import.AwaitStopped() && StoredLines(ReadFile(protocol)) == 1;
   if (!AwaitStoredLines(protocol, 1)) return false;
   HeldWrite other(dict, 60000);
   if (!other.Held() || !import.Running()) return false;
@@ -148,11 +161,12 @@ void ImportWhileAnotherRemovesTheArea(bool asDefault) {
       "--dict",      runner.Path("mine"),     "--protocol", protocol,
       "--run"};
   if (asDefault) args.insert(args.end(), {"--subject-areas", "Eigenzone"});
-  Interactive a(runner, args);
+  const std::vector<std::string> stopping = StoppingAfter("gespeichert-");
+  Interactive a(args, runner.Path(), runner.Path("config"), stopping);
   ASSERT_TRUE(a.Started());
   // The import has stored lines with the area, and stands between two lines while B
   // removes the area and saves.
-  ASSERT_TRUE(PauseBetweenLines(a, protocol, dict)) << ReadFile(protocol);
+  ASSERT_TRUE(PauseBetweenLines(a, protocol, dict, !stopping.empty())) << ReadFile(protocol);
   for (const char* step : {"choose 1325 Eigenzone", "click 1328", "yes", "click 1", "click 1"})
     ASSERT_TRUE(b.Type(step));
   ASSERT_TRUE(b.AwaitNew("Saved.")) << b.Output();
