@@ -111,10 +111,11 @@ bool AwaitStoredLines(const std::string& protocol, int count) {
   return true;
 }
 
-// What starts a parlora that stops itself right after it first wrote text with a write
-// call of its own (not through stdio): an import's log line of its first stored line
-// ("gespeichert-", written after the line's commit), where it holds no write transaction.
-// Empty where no library may be preloaded (under the sanitizers).
+// What starts a parlora that stops itself right after it first put out text: an import's
+// log line of its first stored line ("gespeichert-", written after the line's commit), a
+// merge's progress line of 5 % (" 5% ", drawn before the next entry is stored). Standing
+// there it holds no write transaction. Empty where no library may be preloaded (under the
+// sanitizers).
 std::vector<std::string> StoppingAfter(const std::string& text) {
   if (std::string(PARLORA_STOP_AFTER_WRITE).empty()) return {};
   return {"/usr/bin/env", std::string("LD_PRELOAD=") + PARLORA_STOP_AFTER_WRITE,
@@ -270,11 +271,18 @@ TEST(OtherCommits, AMergeGivesItsEntriesTheAreaAnotherProcessRemoved) {
   ASSERT_TRUE(b.Type("edit 433 6"));
   ASSERT_TRUE(b.AwaitNew(kTranslationPrompt)) << b.Output();
 
-  Interactive merge(runner, {"--user-dict", dict, "merge", runner.Path("other.de"), "--run"});
+  const std::vector<std::string> stopping = StoppingAfter(" 5% ");
+  Interactive merge({"--user-dict", dict, "merge", runner.Path("other.de"), "--run"}, runner.Path(),
+                    runner.Path("config"), stopping);
   ASSERT_TRUE(merge.Started());
-  // The merge has stored entries and stands between two of them while B removes the area.
-  ASSERT_TRUE(AwaitStoredHeadword(dict, "Mg"));
-  {
+  // The merge has stored entries and stands between two of them while B removes the area:
+  // stopped by itself once it drew 5 %, however fast it runs; or by the test, which takes
+  // the write lock (the entry in hand is committed first), stops it and lets the lock go.
+  if (!stopping.empty()) {
+    ASSERT_TRUE(merge.AwaitStopped());
+    ASSERT_TRUE(AwaitStoredHeadword(dict, "Mg"));
+  } else {
+    ASSERT_TRUE(AwaitStoredHeadword(dict, "Mg"));
     HeldWrite other(dict, 60000);
     ASSERT_TRUE(other.Held());
     ASSERT_TRUE(merge.Running());
