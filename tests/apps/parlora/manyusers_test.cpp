@@ -30,9 +30,12 @@
 // rename had begun by its end, those a merge may have replaced, and the entries it names as being
 // edited) under its own headword, and no translation twice. The table of which transfer
 // text holds which translation number and the spelling table agree with a plain reading of the
-// texts and headwords. Each kind of change happened at least once. A short run by
-// default; the environment variable PARLORA_MANY_USERS_ROUNDS asks for that many rounds, and
-// PARLORA_MANY_USERS_STALLS=1 also stalls writers (a held write lock, a stopped importer).
+// texts and headwords. Each kind of change happened at least once: where that needs two
+// processes to meet (an edit begun before a merge ends, an entry free for a dialog), one
+// waits for the other's word instead of hoping the scheduler brings them together. A short
+// run by default; the environment variable PARLORA_MANY_USERS_ROUNDS asks for that many
+// rounds, and PARLORA_MANY_USERS_STALLS=1 also stalls writers (a held write lock, a stopped
+// importer).
 
 #include <gtest/gtest.h>
 #include <spawn.h>
