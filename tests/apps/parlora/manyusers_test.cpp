@@ -243,11 +243,11 @@ struct Reports {
   // asked for: a later store may make them again.
   std::set<std::string> namedAreasRemoved;
   bool demoCopySaved = false;
-  // The merges onto the edited entries begun (or given up), so that the long session's
-  // rounds meet them; the rounds each importer finished, so that a tree worker removes an
-  // area the importers' lines have named.
-  int mergesBegun = 0;
-  int mergesReady = 0;  // sources built
+  // The sources of the merges onto the edited entries built (or given up), so that the
+  // long session's rounds meet those merges; the rounds each importer finished, so that a
+  // tree worker removes an area the importers' lines have named.
+  int sourcesBuilt = 0;
+  int mergesReady = 0;  // sources built and the round's edit begun: the merge goes
   // The long session's rounds whose edit has begun (or that it gave up): each round's merge
   // waits for its round, so that it ends after that edit began.
   int editsBegun = 0;
@@ -266,8 +266,8 @@ struct Reports {
     const std::lock_guard<std::mutex> lock(mutex);
     change(*this);
   }
-  void MergeBegun(int round) {
-    Note([&](Reports& r) { r.mergesBegun = std::max(r.mergesBegun, round + 1); });
+  void SourceBuilt(int round) {
+    Note([&](Reports& r) { r.sourcesBuilt = std::max(r.sourcesBuilt, round + 1); });
     progress.notify_all();
   }
   void MergeReady(int round) {
@@ -278,9 +278,9 @@ struct Reports {
     std::unique_lock<std::mutex> lock(mutex);
     progress.wait(lock, [&] { return mergesReady > round; });
   }
-  void AwaitMerge(int round) {
+  void AwaitSource(int round) {
     std::unique_lock<std::mutex> lock(mutex);
-    progress.wait(lock, [&] { return mergesBegun > round; });
+    progress.wait(lock, [&] { return sourcesBuilt > round; });
   }
   void EditBegun(int round) {
     Note([&](Reports& r) { r.editsBegun = std::max(r.editsBegun, round + 1); });
@@ -826,20 +826,18 @@ class ManyUsers {
         {"--user-dict", own + "/user.lxd", "import", own + "/source.txt", "--dict",
          own + "/source" + r, "--run"},
         "", &status);
+    // The long session's edit of this round begins before the merge ends, so that merges
+    // meet edited entries however the machine schedules the processes; waited for before
+    // the first importer is let go, so that the importer and the merge still begin together.
+    reports_.SourceBuilt(round);
+    reports_.AwaitEdit(round);
     reports_.MergeReady(round);
-    if (status != 0) {
-      reports_.MergeBegun(round);
-      return reports_.Problem("the merge source did not import: " + r);
-    }
+    if (status != 0) return reports_.Problem("the merge source did not import: " + r);
     // Merges while the first importer runs the same round, so that both make the new
     // headword at about the same time.
     if (round > 0) reports_.AwaitRound(0, round - 1);
     run.begun = reports_.Now();
     reports_.Note([&](Reports& rs) { rs.merges.push_back(run); });
-    reports_.MergeBegun(round);
-    // The long session's edit of this round begins before the merge ends, so that merges
-    // meet edited entries however the machine schedules the processes.
-    reports_.AwaitEdit(round);
     const std::vector<std::string> args = {
         "--user-dict", Shared(),
         "merge",       own + "/source" + r + ".de",
@@ -917,9 +915,9 @@ class ManyUsers {
     AnsweringSession shell({"--user-dict", Shared(), "shell"}, own, own + "/config");
     if (!shell.At(kShellPrompt)) return reports_.Problem("no shell: " + shell.Output());
     for (int round = 0; round < rounds; ++round) {
-      // Each round's edit meets that round's merge, and holds the entries the one before
-      // stored.
-      reports_.AwaitMerge(round);
+      // Each round's edit meets that round's merge, which waits for it to begin, and holds
+      // the entries the one before stored (its source is built after that one ended).
+      reports_.AwaitSource(round);
       const std::string headword = Headword(static_cast<int>(random() % Headwords()));
       if (shell.Act("look " + headword) != kShellPrompt)
         return reports_.Problem("look: " + shell.Output());
