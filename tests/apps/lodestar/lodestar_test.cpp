@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -723,32 +724,33 @@ TEST_F(Lodestar, ValuesWithoutAWindows1252FormAreRefused) {
   }
 }
 
-// A data archive of 1,500 folders of one item each: its items change together, and the
-// update holds a descriptor for every folder meanwhile, more than the usual soft limit of
-// 1,024 open files. lodestar raises that limit to the hard one and unpacks every item; where
-// the hard limit is 1,024 as well, the launch fails and says what limit it met, and the
-// target holds nothing of the archive.
+// A data archive of many folders of one item each: its items change together, and the
+// update lets a folder's descriptor go once its item is staged (reaching it again for the
+// rename), so it unpacks under the usual limits of open files: 1,500 folders under a soft
+// limit of 1,024, and under a hard limit of 1,024 too (lodestar cannot raise it then).
 TEST_F(Lodestar, ADataArchiveOfManyFoldersUnpacksUnderTheUsualDescriptorLimit) {
-  constexpr int kFolders = 1500;
   rlimit limit{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-  if (::geteuid() != 0 && limit.rlim_max < 2 * kFolders)
-    GTEST_SKIP() << "the hard limit of open files (" << limit.rlim_max
-                 << ") is below what the archive needs, and only root may raise it";
-  std::vector<TPackItem> items;
-  for (int i = 0; i < kFolders; ++i)
-    items.push_back({"d" + std::to_string(i) + "/item.txt", std::to_string(i), 1700000000});
-  const std::string data = Write("DATA.ZIP", BuildZipArchive(items));
-  // The hard limit is raised where it is lower than the archive needs (root may).
-  const rlim_t enough = std::max<rlim_t>(limit.rlim_max, 2 * kFolders);
   struct Case {
     const char* name;
-    rlim_t hard;
-    int status;
+    int folders;
+    rlim_t hard;  // 0: as it is
   };
-  for (const Case& c : {Case{"soft limit 1024", enough, 0}, Case{"hard limit 1024", 1024, 1}}) {
+  for (const Case& c : {Case{"1,500 folders, soft limit 1024", 1500, 0},
+                        Case{"1,500 folders, hard limit 1024", 1500, 1024}}) {
     SCOPED_TRACE(c.name);
-    const std::string target = tmp_.Native(c.status == 0 ? "usual" : "low");
+    if (limit.rlim_max < 1024 || (c.hard > limit.rlim_max && ::geteuid() != 0)) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": the hard limit of open files (" << limit.rlim_max
+                << ") is lower, and only root may raise it\n";
+      continue;
+    }
+    std::vector<TPackItem> items;
+    for (int i = 0; i < c.folders; ++i)
+      items.push_back({"d" + std::to_string(i) + "/item.txt", std::to_string(i), 1700000000});
+    const std::string data =
+        Write("DATA" + std::to_string(c.folders) + ".ZIP", BuildZipArchive(items));
+    const std::string target =
+        tmp_.Native("target" + std::to_string(c.folders) + "_" + std::to_string(c.hard));
     const std::string output = tmp_.Native("out.txt");
     const pid_t lodestar =
         Spawn({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target, "--local=" + data},
@@ -756,19 +758,12 @@ TEST_F(Lodestar, ADataArchiveOfManyFoldersUnpacksUnderTheUsualDescriptorLimit) {
     int status = 0;
     ASSERT_TRUE(WaitUntil([&] { return ::waitpid(lodestar, &status, WNOHANG) == lodestar; }))
         << ReadFile(output);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status << ReadFile(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(output);
     int unpacked = 0;
-    for (int i = 0; i < kFolders; ++i)
+    for (int i = 0; i < c.folders; ++i)
       unpacked += ReadFile(target + "/d" + std::to_string(i) + "/item.txt") == std::to_string(i);
-    if (c.status == 0) {
-      EXPECT_EQ(unpacked, kFolders) << ReadFile(output);
-    } else {
-      EXPECT_EQ(unpacked, 0);
-      EXPECT_FALSE(std::filesystem::exists(target + "/d0")) << ReadFile(output);
-      EXPECT_TRUE(Mentions(ReadFile(output), "at most 1024 open files, its hard limit"))
-          << ReadFile(output);
-      EXPECT_FALSE(Mentions(ReadFile(output), "> started the course program")) << ReadFile(output);
-    }
+    EXPECT_EQ(unpacked, c.folders) << ReadFile(output);
+    EXPECT_FALSE(Mentions(ReadFile(output), "/proc/self/fd")) << ReadFile(output);
   }
 }
 
