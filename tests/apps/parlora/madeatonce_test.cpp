@@ -149,7 +149,7 @@ TEST(ParloraMadeFiles, ARecordAnotherUserMayWriteIsNotObeyedAndNamed) {
     bool whole;  // a record that would be obeyed, but for who may write it
     const char* cause;
   } cases[] = {
-      {"rewritten by another user", 0666, true, true, "another user may have written it"},
+      {"rewritten by another user", 0666, true, true, "it may be written by another user"},
       {"damaged by hand", 0600, false, false, "it is damaged"},
   };
   for (const auto& c : cases) {
