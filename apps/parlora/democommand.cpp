@@ -71,8 +71,9 @@ int RunDemo(CommandContext& context, const Invocation&) {
     if (!xml) continue;
     const std::string name = ForTerminal(word);
     context.out << "\n=== " << name << " ===\n" << ControlText(EntryHtml(*xml));
-    WriteWholeFile(JoinPath(folder, name + ".html"), LibraryHtmlPage(session, word, std::nullopt));
-    WriteWholeFile(JoinPath(folder, name + ".xml"), xml->str());
+    WriteWholeFile(JoinPath(folder, name + ".html"), LibraryHtmlPage(session, word, std::nullopt),
+                   context.session.Sweeps());
+    WriteWholeFile(JoinPath(folder, name + ".xml"), xml->str(), context.session.Sweeps());
   }
   context.out << "\nThe HTML pages and the entry XML are in " << folder << "\n"
               << "\nGo on with, for example:\n"

@@ -81,7 +81,8 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     // dictionary when the target is a device, a pipe or standard output), which takes the
     // target's place only when the export is whole: a cancelled or failed export keeps the
     // old file.
-    OutputStream output(path, context.session.Paths().userDictionary + ".export");
+    OutputStream output(path, context.session.Sweeps(),
+                        context.session.Paths().userDictionary + ".export");
     // With the data on standard output, parlora's own words go to standard error.
     std::ostream& report = output.ToStandardOutput() ? context.err : context.out;
     if (xml) ui.ExpectDialog(0, [](DialogPlayer& options) { options.Click(IDOK); });
@@ -184,9 +185,9 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
   const std::vector<std::string> words = HeadwordArguments(invocation.words);
   const CString linkTarget(ArgumentToWindows1252(NameOf(*out)));
 
-  OutputStream output(*out);
+  OutputStream output(*out, context.session.Sweeps());
   std::optional<OutputStream> linkOutput;
-  if (links) linkOutput.emplace(*links);
+  if (links) linkOutput.emplace(*links, context.session.Sweeps());
   int exported = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string word = words[i];

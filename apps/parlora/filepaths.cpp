@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <vector>
+#include "apps/parlora/scratchsweeps.h"
 
 #include "platform/files/heldfolder.h"
 #include "platform/files/scratchname.h"
@@ -53,16 +54,11 @@ int MakeSettingsFolders(std::string_view folder) {
   return folder.empty() ? 0 : win::MakeFolders(folder, win::kMadePrivateFolderMode);
 }
 
-void SweepScratchFiles(std::string_view folder) {
-  for (const std::string& record : win::SweepStaleScratchFiles(folder).recordsKept)
-    std::cerr << "parlora: " << record << "\n";
-}
-
 int WalkRefusal(std::string_view path) { return win::HeldFolder(path, true).Error(); }
 
-int NameRefusal(std::string_view path) {
+int NameRefusal(std::string_view path, ScratchSweeps& sweeps) {
   // Named as every scratch file, so that a later run finds one a kill left.
-  SweepScratchFiles(FolderOf(FullPath(path)));
+  sweeps.Sweep(FolderOf(FullPath(path)));
   const win::HeldFolder folder(path, true);
   if (!folder.IsOpen()) return folder.Error();
   std::string made;
@@ -90,6 +86,11 @@ int CannotRead(std::string_view path) {
 
 std::string FullPath(std::string_view path) {
   return win::Utf16ToUtf8(WideFullNativeName(Wide(path)));
+}
+
+std::string TidyFullPath(std::string_view path) {
+  const std::string full = FullPath(path);
+  return full.empty() ? full : Tidy(full);
 }
 
 bool SamePath(std::string_view a, std::string_view b) {

@@ -7,6 +7,8 @@
 
 namespace parlora {
 
+class ScratchSweeps;
+
 bool FileExists(std::string_view path);
 // True for an existing file that is no plain file: a device or a pipe.
 bool IsSpecialFile(std::string_view path);
@@ -18,15 +20,12 @@ bool FolderExists(std::string_view folder);
 int MakeFolders(std::string_view folder);
 // The same for a person's settings folder: the folder itself 0700.
 int MakeSettingsFolders(std::string_view folder);
-// Removes the scratch files a killed run left in folder (platform/files/scratchname.h); a
-// record of files changed together that it does not obey is named on standard error.
-void SweepScratchFiles(std::string_view folder);
 // 0 when path can be walked by the file layer's rules (a link at its name followed), else
 // the system's reason: EPERM for a link or folder another user controls on the way.
 int WalkRefusal(std::string_view path);
 // 0 when a file can be made beside path (a scratch of this run is made there and removed
-// again, by what was made), else the system's reason (errno).
-int NameRefusal(std::string_view path);
+// again, by what was made, after the folder's sweep), else the system's reason (errno).
+int NameRefusal(std::string_view path, ScratchSweeps& sweeps);
 // 0 when the log can be begun at path as the import begins it (never through a link, into
 // a pipe or a file with a second name), else the system's reason; nothing is left behind.
 int LogRefusal(std::string_view path);
@@ -37,6 +36,8 @@ int CannotRead(std::string_view path);
 bool FolderRefusesNames(std::string_view folder);
 // The path made full from the current folder; empty when no file operation takes it.
 std::string FullPath(std::string_view path);
+// The same with its "." and ".." steps taken and its separators single.
+std::string TidyFullPath(std::string_view path);
 // True when both paths name the same file once made full and tidied ("." and ".." steps,
 // doubled separators); links are not followed.
 bool SamePath(std::string_view a, std::string_view b);

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/parlora/scratchsweeps.h"
 #include "platform/hostlibs/memolex/memolex.h"
 
 namespace win {
@@ -68,6 +69,8 @@ class HostSession {
   // Why the options file read was not obeyed (another user's file: its settings are not
   // used, the defaults stand); empty when it was, or when there was none.
   std::string OptionsNotObeyed() const;
+  // The sweeps of this run's folders (each once).
+  ScratchSweeps& Sweeps() { return m_sweeps; }
 
  private:
   // The user dictionary's folder, walked once and held (the default one made when missing);
@@ -86,6 +89,7 @@ class HostSession {
   bool m_userReadAsItStands = false;  // another user's dictionary, read as it stands
   long m_handle = 0;
   MemolexEntryWriter m_previousWriter;
+  ScratchSweeps m_sweeps;
 };
 
 }  // namespace parlora

@@ -346,8 +346,9 @@ ImportRequest ReadImportRequest(CommandContext& context, const Invocation& invoc
                 : (dict && !dict->empty()) ? std::optional<std::string>(LogNameFor(*dict))
                                            : std::nullopt;
   // The log is written beside its name until the run ends: one a killed run left goes.
-  if (request.log) SweepScratchFiles(FolderOf(FullPath(*request.log)));
-  if (const std::optional<std::string> problem = ImportTargetProblem(dict, request.log, pair))
+  if (request.log) context.session.Sweeps().Sweep(FolderOf(FullPath(*request.log)));
+  if (const std::optional<std::string> problem =
+          ImportTargetProblem(dict, request.log, pair, context.session.Sweeps()))
     throw CommandError(*problem);
   request.dictIsNew = dict && !dict->empty() && !FileExists(*dict);
   // Before the dialog: its Create would make the dictionary for a list that cannot be read.

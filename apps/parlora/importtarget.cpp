@@ -8,6 +8,7 @@
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/refusalcause.h"
+#include "apps/parlora/scratchsweeps.h"
 #include "platform/files/heldfolder.h"
 #include "platform/hostlibs/lexstore/lexplace.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -29,10 +30,10 @@ std::optional<std::string> PlaceRefused(const std::string& path) {
 
 // Why no file can be made where path names one; nullopt when one can (a file of this run
 // is made there and removed again).
-std::optional<std::string> CannotMake(const std::string& path) {
+std::optional<std::string> CannotMake(const std::string& path, ScratchSweeps& sweeps) {
   if (FolderExists(path)) return std::string(std::strerror(EISDIR));
   if (std::optional<std::string> refused = PlaceRefused(path)) return refused;
-  if (const int error = NameRefusal(path)) return RefusalCause(error);
+  if (const int error = NameRefusal(path, sweeps)) return RefusalCause(error);
   return std::nullopt;
 }
 
@@ -73,7 +74,7 @@ std::optional<std::string> CannotBeginLog(const std::string& path) {
 
 std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& given,
                                                const std::optional<std::string>& protocol,
-                                               int languagePair) {
+                                               int languagePair, ScratchSweeps& sweeps) {
   // The file the dialog's Create opens: a name without an extension gets the pair's. A file
   // that stands under the name as given is judged as it is: the person named that file.
   std::optional<std::string> dict = given;
@@ -103,7 +104,7 @@ std::optional<std::string> ImportTargetProblem(const std::optional<std::string>&
       return "cannot import into \"" + *dict + "\": " + *reason + "; nothing was imported";
   } else if (dict && !dict->empty() && !FileExists(*dict)) {
     // The dialog's Create would only say that it failed.
-    if (const std::optional<std::string> reason = CannotMake(*dict))
+    if (const std::optional<std::string> reason = CannotMake(*dict, sweeps))
       return "cannot make the dictionary \"" + *given + "\": " + *reason + "; nothing was imported";
   }
   if (protocol && !protocol->empty()) {

@@ -9,11 +9,14 @@
 
 namespace parlora {
 
+class ScratchSweeps;
+
 // The message for the person (naming the file and the reason); nullopt when both are fine.
 // dict and protocol: native paths as given; the dictionary judged is the file the dialog's
 // Create opens, dict with the extension of languagePair where its name has none.
+// sweeps: the run's, which sweeps the folder of a dictionary to be made first.
 std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& dict,
                                                const std::optional<std::string>& protocol,
-                                               int languagePair);
+                                               int languagePair, ScratchSweeps& sweeps);
 
 }  // namespace parlora

@@ -79,7 +79,7 @@ int RunLook(CommandContext& context, const Invocation& invocation) {
     }
   }
   if (html && status == 0 && shown) {
-    WriteWholeFile(*html, LibraryHtmlPage(context.session, first, title));
+    WriteWholeFile(*html, LibraryHtmlPage(context.session, first, title), context.session.Sweeps());
     context.out << "\nThe library's HTML page: " << *html << "\n";
   }
   return status;

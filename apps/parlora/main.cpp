@@ -150,7 +150,7 @@ int Run(int argc, char** argv) {
     if (const std::string ignored = session.OptionsNotObeyed(); !ignored.empty())
       std::cerr << "parlora: " << ignored << "\n";
     // Scratch files of runs that were killed beside your dictionary go now.
-    parlora::SweepScratchFiles(parlora::FolderOf(session.Paths().userDictionary));
+    session.Sweeps().Sweep(parlora::FolderOf(session.Paths().userDictionary));
     // Stopped while the dictionaries were opened or made: they are whole, nothing more runs.
     if (win::StopSignal() != 0) return parlora::kExitFailure;
     const bool display =

@@ -7,6 +7,7 @@
 
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/refusalcause.h"
+#include "apps/parlora/scratchsweeps.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/writerefusal.h"
 #include "platform/files/wholefile.h"
@@ -34,12 +35,13 @@ std::string CannotWrite(const std::string& target, const win::WholeFile& file) {
 
 }  // namespace
 
-OutputStream::OutputStream(std::string target, const std::string& scratchWhenDirect)
+OutputStream::OutputStream(std::string target, ScratchSweeps& sweeps,
+                           const std::string& scratchWhenDirect)
     : m_target(std::move(target)) {
   if (m_target.empty() || NameOf(m_target).empty())
     throw CommandError("no file name given for the output");
   // Scratch files a killed run left where this one writes go first.
-  SweepScratchFiles(FolderOf(FullPath(m_target)));
+  sweeps.Sweep(FolderOf(FullPath(m_target)));
   win::WholeFile::Options options;
   options.scratchWhenDirect = scratchWhenDirect;
   m_file = std::make_unique<win::WholeFile>(m_target, options);
@@ -70,8 +72,8 @@ void OutputStream::CommitTogether(OutputStream& first, OutputStream& second) {
   throw CommandError(CannotWrite(failed.m_target, *failed.m_file));
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  OutputStream out(path);
+void WriteWholeFile(const std::string& path, std::string_view bytes, ScratchSweeps& sweeps) {
+  OutputStream out(path, sweeps);
   std::fwrite(bytes.data(), 1, bytes.size(), out.Get());
   out.Commit();
 }

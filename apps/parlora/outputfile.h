@@ -19,13 +19,17 @@ class WholeFile;
 
 namespace parlora {
 
+class ScratchSweeps;
+
 // A file opened for the library's exports to write into (they take a FILE*). Commit puts
 // it in the target's place; without Commit the destructor removes it.
 class OutputStream {
  public:
   // scratchWhenDirect: for a writer that opens the file by its name (ScratchPath), where a
   // target written straight gets its scratch; empty when the writer takes Get().
-  explicit OutputStream(std::string target, const std::string& scratchWhenDirect = {});
+  // sweeps: the run's, which sweeps the target's folder first.
+  OutputStream(std::string target, ScratchSweeps& sweeps,
+               const std::string& scratchWhenDirect = {});
   ~OutputStream();
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
@@ -49,7 +53,7 @@ class OutputStream {
 };
 
 // Throws CommandError naming the file when it cannot be written.
-void WriteWholeFile(const std::string& path, std::string_view bytes);
+void WriteWholeFile(const std::string& path, std::string_view bytes, ScratchSweeps& sweeps);
 
 // Why the library's append to path was refused, judged again as the append judges it, and
 // where the file takes appends, whether its folder has room for a write (a full disk): the

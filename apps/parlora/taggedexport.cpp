@@ -37,6 +37,7 @@
 #include "apps/parlora/outputfile.h"
 #include "apps/parlora/progressbar.h"
 #include "apps/parlora/refusalcause.h"
+#include "apps/parlora/scratchsweeps.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/messagequeue.h"
@@ -95,9 +96,9 @@ const char* ReasonText(Refusal reason) {
 // reaches the held folder itself, for the export dialog that writes it by name.
 class ScratchFile {
  public:
-  explicit ScratchFile(const std::string& beside) : m_folder(beside) {
+  ScratchFile(const std::string& beside, ScratchSweeps& sweeps) : m_folder(beside) {
     // Named as every scratch file, so that a later run finds one a kill left.
-    SweepScratchFiles(FolderOf(FullPath(beside)));
+    sweeps.Sweep(FolderOf(FullPath(beside)));
     if (m_folder.IsOpen()) m_file = m_folder.CreateScratch(m_folder.Name(), ".xml.part", m_name);
     if (!m_file)
       throw CommandError("cannot make a scratch file beside \"" + beside +
@@ -231,11 +232,11 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
     throw UsageError("export: --wordlist goes without words, --dialect, --xml and --dic");
   const std::string target = invocation.Value("--wordlist").value_or("");
   const SessionPaths& paths = context.session.Paths();
-  OutputStream output(target);
+  OutputStream output(target, context.session.Sweeps());
   // A target written straight (a device, a pipe) has no folder for the scratch files.
   const std::string beside = output.ScratchPath().empty() ? paths.userDictionary : target;
   std::ostream& report = output.ToStandardOutput() ? context.err : context.out;
-  const ScratchFile xml(beside);
+  const ScratchFile xml(beside, context.session.Sweeps());
 
   const CtrlCStopsRun interrupts;
   const auto checkCancelled = [&] {

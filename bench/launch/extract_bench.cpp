@@ -5,7 +5,8 @@
 // whole), "all_together" as a data archive (every item staged, then all renamed into place
 // together). The counter "ratio" is our time over unzip's (target: at most 2),
 // "ratio_median" the median of the rounds' own ratios, which a burst of load on a shared
-// machine moves less.
+// machine moves less. A third shape, "folders", puts each item in a folder of its own
+// (1,000 and 5,000 folders, all together): more folders than the update holds at once.
 //
 // Options of our own (before the benchmark library's): --items=N (one count instead).
 
@@ -24,8 +25,8 @@
 #include "framework/launch/course_pack.h"
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
-#include "platform/rtl/streams.h"
 #include "platform/files/folderbelow.h"
+#include "platform/rtl/streams.h"
 #include "platform/win/volumes.h"
 #include "tests/support/temp_folder.h"
 
@@ -42,13 +43,17 @@ class QuietHost : public TExtractHost {
   bool AbortRequested() override { return false; }
 };
 
-std::string BuildArchive(int Items) {
+// Item i's name: in one folder, or in a folder of its own.
+std::string ItemName(int I, bool FolderEach) {
+  return FolderEach ? "d" + std::to_string(I) + "/item.bin"
+                    : "data/item" + std::to_string(I) + ".bin";
+}
+
+std::string BuildArchive(int Items, bool FolderEach) {
   std::vector<TPackItem> items;
   items.reserve(static_cast<size_t>(Items));
-  for (int i = 0; i < Items; ++i) {
-    items.push_back(
-        {"data/item" + std::to_string(i) + ".bin", std::string(1, 'a' + i % 26), 1700000000});
-  }
+  for (int i = 0; i < Items; ++i)
+    items.push_back({ItemName(i, FolderEach), std::string(1, 'a' + i % 26), 1700000000});
   return BuildZipArchive(items);
 }
 
@@ -74,10 +79,11 @@ void ExtractAll(const std::string& Archive, const fs::path& Target, bool Togethe
 void BM_ExtractToUnzipRatio(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   const bool together = state.range(1) != 0;
-  state.SetLabel(together ? "all_together" : "one_by_one");
+  const bool folderEach = state.range(2) != 0;
+  state.SetLabel(folderEach ? "folders" : together ? "all_together" : "one_by_one");
   testsupport::TempFolder tmp("extract_bench");
   const std::string archive = tmp.Native("bench.zip");
-  std::ofstream(archive, std::ios::binary) << BuildArchive(items);
+  std::ofstream(archive, std::ios::binary) << BuildArchive(items, folderEach);
   benchsupport::PrivateConfigEnvironment env(tmp.path() / "config");
   double ours = 0, theirs = 0;
   std::vector<double> ratios;
@@ -93,7 +99,7 @@ void BM_ExtractToUnzipRatio(benchmark::State& state) {
     const benchsupport::ChildTimes unzip = benchsupport::RunChild(
         {"/usr/bin/unzip", "-q", archive, "-d", unzipped.string()}, env.get());
     if (!unzip.ok) state.SkipWithError("unzip failed (is it installed? scripts/setup.sh)");
-    if (fs::file_size(mine / "data" / ("item" + std::to_string(items - 1) + ".bin")) != 1)
+    if (fs::file_size(mine / ItemName(items - 1, folderEach)) != 1)
       state.SkipWithError("an item is missing");
     ours += ourSeconds;
     theirs += unzip.wallSeconds;
@@ -114,11 +120,16 @@ void BM_ExtractToUnzipRatio(benchmark::State& state) {
 void Counts(benchmark::internal::Benchmark* b) {
   for (const int together : {0, 1}) {
     if (gItems > 0) {
-      b->Args({gItems, together});
+      b->Args({gItems, together, 0});
       continue;
     }
-    for (const int items : {1000, 10000, 50000}) b->Args({items, together});
+    for (const int items : {1000, 10000, 50000}) b->Args({items, together, 0});
   }
+  if (gItems > 0) {
+    b->Args({gItems, 1, 1});
+    return;
+  }
+  for (const int folders : {1000, 5000}) b->Args({folders, 1, 1});
 }
 
 }  // namespace

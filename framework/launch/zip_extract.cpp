@@ -26,7 +26,8 @@ namespace {
 // made), and the file's name there. Every act on the item goes through held paths, so it
 // lands in the folders judged whatever is renamed meanwhile.
 struct ItemPlace {
-  const win::HeldFolder* folder = nullptr;
+  const win::HeldFolder* folder = nullptr;  // held until the tree's next Reach
+  std::string key;                          // the folder in the tree (FoldersBelow::ReachAgain)
   WideString name;
   WideString scratch;  // the name of the item's bytes until they are whole
   WideString Held(const WideString& Name) const {
@@ -72,8 +73,12 @@ ItemPlace PlaceItem(win::FoldersBelow& Tree, const WideString& Base, const WideS
   std::string link;
   const win::HeldFolder* folder = Tree.Reach(names, true, error, &link);
   switch (error) {
-    case 0:
-      return ItemPlace{folder, Utf8ToWide(name), Utf8ToWide(Scratch.NameBeside(name, ""))};
+    case 0: {
+      std::string key;
+      for (const std::string& one : names) key += (key.empty() ? "" : "/") + one;
+      return ItemPlace{folder, std::move(key), Utf8ToWide(name),
+                       Utf8ToWide(Scratch.NameBeside(name, ""))};
+    }
     case ELOOP: {
       WideString shown = Base;
       for (const char c : link) shown += c == '/' ? u'\\' : char16_t(c);
@@ -90,22 +95,6 @@ ItemPlace PlaceItem(win::FoldersBelow& Tree, const WideString& Base, const WideS
     }
   }
 }
-
-// Deletes the temporary file unless it was renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(WideString Name) : name_(std::move(Name)) {}
-  ~TemporaryFile() {
-    if (!name_.empty()) WideDeleteFile(name_);
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const WideString& Name() const { return name_; }
-  void Keep() { name_.clear(); }
-
- private:
-  WideString name_;
-};
 
 }  // namespace
 
@@ -159,11 +148,13 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& B
 namespace {
 
 // One item's bytes, whole and dated under a temporary name beside its target, until they
-// are renamed into place; the temporary goes with the object otherwise.
+// are renamed into place; the temporary goes with the object otherwise. What it keeps of
+// the item's folder is its key: a staged item holds no descriptor.
 struct StagedItem {
   WideString file;
-  ItemPlace place;
-  std::unique_ptr<TemporaryFile> temporary;
+  std::string folder;
+  std::string name;
+  std::unique_ptr<win::MadeBelow> temporary;
 };
 
 enum class Damaged { Skip, Raise };
@@ -204,31 +195,32 @@ void GiveMadeMode(int Handle, TExtractHost& Host) {
 // extracting %s", keeps nothing, and either raises its EZipError or returns false; every
 // other failure raises as ExtractItem does.
 bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& File,
-               const ItemPlace& Place, TExtractHost& Host, Damaged IfDamaged, StagedItem& Staged) {
+               const ItemPlace& Place, win::FoldersBelow& Tree, TExtractHost& Host,
+               Damaged IfDamaged, StagedItem& Staged) {
+  const std::string scratch = WideToUtf8(Place.scratch);
   // Left by a run of ours that died; anything else there makes the new one fail.
-  win::RemoveOwnLeftover(*Place.folder, WideToUtf8(Place.scratch));
-  const WideString held = Place.Held(Place.scratch);
+  win::RemoveOwnLeftover(*Place.folder, scratch);
   // Made with its mode in the open: no moment in which another user may open it to write.
-  win::Descriptor made = Place.folder->MakeFile(WideToUtf8(Place.scratch), win::kMadeFileMode);
+  win::Descriptor made = Place.folder->MakeFile(scratch, win::kMadeFileMode);
   if (!made) {
     const int error = errno;
-    // The message names the temporary as the item's folder shows it.
+    // Messages name the temporary as the item's folder shows it.
     const WideString shown = WideExtractFilePath(File) + Place.scratch;
     Host.Log("Cannot create file stream (Cannot create file \"" + WideToAnsi(shown) + "\". " +
              WideToAnsi(SysErrorMessage(error)) + ")");
-    throw EFCreateError(u"Cannot create file \"" + held + u"\". " + SysErrorMessage(error));
+    throw EFCreateError(u"Cannot create file \"" + shown + u"\". " + SysErrorMessage(error));
   }
-  auto out = std::make_unique<TFileStream>(held, TOpenedHandle{made.Release()});
   // Ours from here on: whatever stood under the name before is not, and stays.
-  auto temporary = std::make_unique<TemporaryFile>(held);
-  GiveMadeMode(out->Handle(), Host);
+  auto temporary = std::make_unique<win::MadeBelow>(Tree, Place.key, scratch, made.Get());
+  GiveMadeMode(made.Get(), Host);
+  THandleStream out(made.Get());
   // A damaged item's temporary goes with the object; the target stays as it was.
-  if (!Decompress(Archive, Item, *out, Host, IfDamaged)) return false;
+  if (!Decompress(Archive, Item, out, Host, IfDamaged)) return false;
   // The file written is the file dated.
-  if (!win::SetOpenFileModifiedTime(out->Handle(), Item.TimeStamp)) DateNotSet(Host);
-  out.reset();
+  if (!win::SetOpenFileModifiedTime(made.Get(), Item.TimeStamp)) DateNotSet(Host);
   Staged.file = File;
-  Staged.place = Place;
+  Staged.folder = Place.key;
+  Staged.name = WideToUtf8(Place.name);
   Staged.temporary = std::move(temporary);
   return true;
 }
@@ -238,10 +230,24 @@ bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& Fil
   throw EOSError(Error, SysErrorMessage(Error));
 }
 
+// The staged item's folder, reached again; raises, naming the item's file, when it is no
+// longer the folder judged.
+const win::HeldFolder& FolderAgain(win::FoldersBelow& Tree, const StagedItem& Staged,
+                                   TExtractHost& Host) {
+  int error = 0;
+  const win::HeldFolder* folder = Tree.ReachAgain(Staged.folder, error);
+  if (folder != nullptr) return *folder;
+  if (error == EPERM) {
+    Host.Log("Cannot replace " + WideToAnsi(Staged.file) + " (" + Tree.Why() + ")");
+    RefuseItem(Staged.file, Tree.Why());
+  }
+  NotReplaced(Staged.file, error, Host);
+}
+
 // Raises when the item's target may not be replaced: a folder, or another user's name in a
 // shared (sticky) folder, which the kernel keeps from all but its owners.
-void CheckReplaceable(const StagedItem& Staged, TExtractHost& Host) {
-  const int refused = win::MayReplace(*Staged.place.folder, WideToUtf8(Staged.place.name));
+void CheckReplaceable(const win::HeldFolder& Folder, const StagedItem& Staged, TExtractHost& Host) {
+  const int refused = win::MayReplace(Folder, Staged.name);
   if (refused == EPERM) {
     Host.Log("Cannot replace " + WideToAnsi(Staged.file) +
              " (the name belongs to another user in a shared folder)");
@@ -250,10 +256,10 @@ void CheckReplaceable(const StagedItem& Staged, TExtractHost& Host) {
   if (refused != 0) NotReplaced(Staged.file, refused, Host);
 }
 
-void PutInPlace(StagedItem& Staged, TExtractHost& Host) {
-  CheckReplaceable(Staged, Host);
-  if (!WideRenameReplacing(Staged.temporary->Name(), Staged.place.Target()))
-    NotReplaced(Staged.file, errno, Host);
+void PutInPlace(const win::HeldFolder& Folder, StagedItem& Staged, TExtractHost& Host) {
+  CheckReplaceable(Folder, Staged, Host);
+  if (const int error = Folder.Rename(Staged.temporary->Name(), Staged.name); error != 0)
+    NotReplaced(Staged.file, error, Host);
   Staged.temporary->Keep();
 }
 
@@ -273,7 +279,7 @@ enum class Unnamed { Done, Damaged, NotPossible };
 // over it, as a named temporary would be. NotPossible (nothing written under any name) when
 // the folder's file system cannot make or name unnamed files.
 Unnamed ExtractUnnamed(TZipArchive& Archive, const TZipItem& Item, const WideString& File,
-                       const ItemPlace& Place, TExtractHost& Host) {
+                       const ItemPlace& Place, win::FoldersBelow& Tree, TExtractHost& Host) {
   win::UnnamedFile unnamed(Place.Held(u""));
   if (!unnamed.Opened()) return Unnamed::NotPossible;
   GiveMadeMode(unnamed.Handle(), Host);
@@ -282,14 +288,14 @@ Unnamed ExtractUnnamed(TZipArchive& Archive, const TZipItem& Item, const WideStr
   if (!unnamed.SetModifiedTime(Item.TimeStamp)) DateNotSet(Host);
   if (unnamed.Name(Place.Target())) return Unnamed::Done;
   if (errno != EEXIST) return Unnamed::NotPossible;
-  StagedItem staged{File, Place, std::make_unique<TemporaryFile>(Place.Held(Place.scratch))};
+  const std::string scratch = WideToUtf8(Place.scratch);
   // Left by a run of ours that died; anything else there stays.
-  win::RemoveOwnLeftover(*Place.folder, WideToUtf8(Place.scratch));
-  if (!unnamed.Name(staged.temporary->Name())) {
-    staged.temporary->Keep();  // not ours: whatever holds the name stays
-    return Unnamed::NotPossible;
-  }
-  PutInPlace(staged, Host);
+  win::RemoveOwnLeftover(*Place.folder, scratch);
+  // Not ours when it cannot be named: whatever holds the name stays.
+  if (!unnamed.Name(Place.Held(Place.scratch))) return Unnamed::NotPossible;
+  StagedItem staged{File, Place.key, WideToUtf8(Place.name),
+                    std::make_unique<win::MadeBelow>(Tree, Place.key, scratch, unnamed.Handle())};
+  PutInPlace(*Place.folder, staged, Host);
   return Unnamed::Done;
 }
 
@@ -301,9 +307,10 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, win::FoldersBelow& 
   const WideString file = ItemFileName(BaseDirectory, Item.Name);
   const ItemPlace place = PlaceItem(Tree, BaseDirectory, file, Leftovers.Scratch(), Host);
   Leftovers.RemoveFor(file, *place.folder);
-  if (ExtractUnnamed(Archive, Item, file, place, Host) != Unnamed::NotPossible) return;
+  if (ExtractUnnamed(Archive, Item, file, place, Tree, Host) != Unnamed::NotPossible) return;
   StagedItem staged;
-  if (StageItem(Archive, Item, file, place, Host, Damaged::Skip, staged)) PutInPlace(staged, Host);
+  if (StageItem(Archive, Item, file, place, Tree, Host, Damaged::Skip, staged))
+    PutInPlace(*place.folder, staged, Host);
 }
 
 void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
@@ -345,21 +352,37 @@ void ExtractAllItems(TZipArchive& Archive, win::FoldersBelow& Tree, const WideSt
     const ItemPlace place = PlaceItem(Tree, BaseDirectory, file, leftovers.Scratch(), Host);
     leftovers.RemoveFor(file, *place.folder);
     StagedItem one;
-    StageItem(Archive, item, file, place, Host, Damaged::Raise, one);
+    StageItem(Archive, item, file, place, Tree, Host, Damaged::Raise, one);
     staged.push_back(std::move(one));
   }
   // Every target is looked at before the first rename, so that the usual reasons to fail
   // fail while nothing is changed yet.
-  for (const StagedItem& one : staged) CheckReplaceable(one, Host);
-  TReplaceTogether together(Fault);
-  std::map<WideString, WideString> shown;  // a held target -> the path the log shows
+  for (const StagedItem& one : staged) CheckReplaceable(FolderAgain(Tree, one, Host), one, Host);
+  // Each rename acts in its folder reached again: one exchanged meanwhile refuses its item.
+  std::string refused;
+  TReplaceTogether together(
+      [&Tree, &refused](const std::string& Key) {
+        int error = 0;
+        const win::HeldFolder* folder = Tree.ReachAgain(Key, error);
+        if (folder == nullptr && error == EPERM) refused = Tree.Why();
+        errno = error;
+        return folder;
+      },
+      Fault);
+  std::map<std::pair<std::string, std::string>, WideString> shown;  // folder, name -> the log's
   for (StagedItem& one : staged) {
-    shown[one.place.Target()] = one.file;
-    if (!together.Put(one.temporary->Name(), one.place.Target())) {
+    shown[{one.folder, one.name}] = one.file;
+    refused.clear();
+    if (!together.Put(one.folder, one.temporary->Name(), one.name)) {
       const int error = errno;
-      for (const WideString& kept : together.PutBack())
-        Host.Log("Cannot put back the earlier " + WideToAnsi(shown[kept]) +
+      const std::string why = refused;
+      for (const TReplaceTogether::TPlace& kept : together.PutBack())
+        Host.Log("Cannot put back the earlier " + WideToAnsi(shown[{kept.folder, kept.name}]) +
                  " (it is kept beside it)");
+      if (!why.empty()) {
+        Host.Log("Cannot replace " + WideToAnsi(one.file) + " (" + why + ")");
+        RefuseItem(one.file, why);
+      }
       NotReplaced(one.file, error, Host);
     }
     one.temporary->Keep();  // the name is the replacement's now

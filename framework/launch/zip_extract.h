@@ -15,12 +15,16 @@
 // target folder and the item refuses the item. The target folder is walked once by the rules
 // against other users' moves (platform/files/folderbelow.h): a link on its way that another
 // user may change, or a folder that another user controls (the target, one above it or one
-// below it), refuses the item; every folder is held once from then on, for all the items
-// it takes, so what another process renames meanwhile never leads a look or a write
-// elsewhere. Another user's name at a target in a shared (sticky) folder is left, and the
-// update refused; another user's file there, or one another user may write (by its mode or
-// an ACL), is never current. What an update makes is made with explicit modes (folders
-// 0755, files 0644: platform/files/mademodes.h), which the umask may narrow, never widen.
+// below it), refuses the item; every folder is held while its item is looked at or written,
+// and reached again for the renames that put the items in place only while it is still the
+// folder judged (by device and number: one moved or exchanged meanwhile, for another folder
+// or a link, refuses the update), so what another process renames meanwhile never leads a
+// look or a write elsewhere, and an update of many folders holds a few descriptors, not one
+// per folder. Messages name files as the archive and the target folder given name them. Another
+// user's name at a target in a shared (sticky) folder is left, and the update refused; another
+// user's file there, or one another user may write (by its mode or an ACL), is never current. What
+// an update makes is made with explicit modes (folders 0755, files 0644:
+// platform/files/mademodes.h), which the umask may narrow, never widen.
 
 #include <functional>
 #include <set>

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files/foldercontrol.h"
@@ -16,6 +17,8 @@ namespace win {
 namespace {
 
 constexpr const char* kStrangersFolderText = "a folder on the way may be changed by another user";
+constexpr const char* kExchangedText =
+    "a folder on the way was moved, removed or exchanged by another actor meanwhile";
 constexpr const char* kDefaultAclText =
     "a folder on the way has a default ACL that lets another user write what is made in it";
 
@@ -202,12 +205,14 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
                                       std::string* link) {
   error = error_;
   if (error != 0) return nullptr;
+  if (open_ >= kMostHeld) LetGo();
   const HeldFolder* at = base_.get();
   std::string key;
   for (const std::string& name : names) {
     key += (key.empty() ? "" : "/") + name;
-    if (const auto held = held_.find(key); held != held_.end()) {
-      at = held->second.get();
+    const auto held = held_.find(key);
+    if (held != held_.end() && held->second.folder) {
+      at = held->second.folder.get();
       continue;
     }
     if (name.empty() || name == "." || name == "..") {
@@ -215,6 +220,22 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
       return nullptr;
     }
     HeldFolder next = at->Below(name);
+    if (held != held_.end()) {
+      // Let go before: held again only while its name still leads to the folder judged.
+      if (!next.IsOpen() && next.Error() == EPERM) {
+        error = Refuse(WalkRefusalText(next.Refused().cause), next.Refused().where);
+        return nullptr;
+      }
+      if (!next.IsOpen() || next.Status().st_dev != held->second.device ||
+          next.Status().st_ino != held->second.number) {
+        error = Refuse(kExchangedText, RefusedPath(at->Fd(), name));
+        return nullptr;
+      }
+      held->second.folder = std::make_unique<HeldFolder>(std::move(next));
+      ++open_;
+      at = held->second.folder.get();
+      continue;
+    }
     bool made = false;
     if (next.Error() == ENOENT && make) {
       const int refused = at->MakeFolder(name, kMadeFolderMode);
@@ -234,7 +255,7 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
     // What was made is judged as what stood, once it has its mode: the folder it was made
     // in may have given it more (a default ACL).
     if (made) {
-      made_.push_back({at, name, next.Status().st_dev, next.Status().st_ino, key});
+      made_.push_back({nullptr, name, next.Status().st_dev, next.Status().st_ino, key});
       if (const int refused = GiveMadeMode(next); refused != 0) {
         error = refused;
         return nullptr;
@@ -244,25 +265,76 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
       error = Refuse(why, RefusedPath(next.Fd(), "."));
       return nullptr;
     }
-    at = held_.emplace(key, std::make_unique<HeldFolder>(std::move(next))).first->second.get();
+    Held& kept = held_[key];
+    kept.device = next.Status().st_dev;
+    kept.number = next.Status().st_ino;
+    kept.folder = std::make_unique<HeldFolder>(std::move(next));
+    ++open_;
+    at = kept.folder.get();
   }
   return at;
+}
+
+// Every folder below the base lets its descriptor go; each keeps what it was.
+void FoldersBelow::LetGo() {
+  for (auto& [key, held] : held_) held.folder.reset();
+  open_ = 0;
+}
+
+const HeldFolder* FoldersBelow::ReachAgain(const std::string& key, int& error) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (!key.empty() && start <= key.size()) {
+    const std::size_t end = std::min(key.find('/', start), key.size());
+    names.push_back(key.substr(start, end - start));
+    start = end + 1;
+  }
+  return Reach(names, false, error);
 }
 
 void FoldersBelow::RemoveMadeSince(std::size_t mark) {
   while (made_.size() > mark) {
     const Made made = made_.back();
     made_.pop_back();
-    if (!made.key.empty()) held_.erase(made.key);
-    const Descriptor folder(::openat(made.above->Fd(), made.name.c_str(),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // The folder above, reached again as it was judged; one no longer so is left alone.
+    const HeldFolder* above = made.above;
+    if (above == nullptr) {
+      const std::size_t slash = made.key.rfind('/');
+      int error = 0;
+      above =
+          ReachAgain(slash == std::string::npos ? std::string() : made.key.substr(0, slash), error);
+    }
+    if (!made.key.empty()) {
+      if (const auto held = held_.find(made.key); held != held_.end()) {
+        if (held->second.folder) --open_;
+        held_.erase(held);
+      }
+    }
+    if (above == nullptr) continue;
+    const Descriptor folder(
+        ::openat(above->Fd(), made.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (!folder || ::fstat(folder.Get(), &status) != 0 || status.st_dev != made.device ||
         status.st_ino != made.number)
       continue;  // its name names another now: that one stays
-    if (EmptyMadeFolder(folder.Get()))
-      ::unlinkat(made.above->Fd(), made.name.c_str(), AT_REMOVEDIR);
+    if (EmptyMadeFolder(folder.Get())) ::unlinkat(above->Fd(), made.name.c_str(), AT_REMOVEDIR);
   }
+}
+
+MadeBelow::MadeBelow(FoldersBelow& tree, std::string folder, std::string name, int made)
+    : tree_(tree), folder_(std::move(folder)), name_(std::move(name)) {
+  if (::fstat(made, &made_) != 0) name_.clear();  // nothing known to be ours: nothing goes
+}
+
+MadeBelow::~MadeBelow() {
+  if (name_.empty()) return;
+  int error = 0;
+  const HeldFolder* folder = tree_.ReachAgain(folder_, error);
+  if (folder == nullptr) return;
+  struct stat now {};
+  const Descriptor there = folder->Look(name_, now);
+  if (there && now.st_dev == made_.st_dev && now.st_ino == made_.st_ino)
+    folder->RemoveMade(name_, there.Get());
 }
 
 PlainFileLook LookAtFile(const HeldFolder& folder, std::string_view name) {

@@ -8,6 +8,14 @@
 // folders judged, whatever is renamed meanwhile, and a tree of many files costs a
 // descriptor per folder, not per file.
 //
+// A tree of more folders than a process may hold open at once goes too: past a few dozen
+// held folders, the ones reached before are let go (their descriptors closed), each with the
+// device and number of the folder it held. A folder let go is reached again from the one
+// above it, by its name, and held again only when it is still the very folder judged (the
+// same device and number): one moved, removed, or exchanged meanwhile for another folder or
+// a link refuses it (EPERM). So a folder Reach answers is held until the next Reach, no
+// longer: who acts in it later (a rename at the end of an update) reaches it again.
+//
 // Who may steer what lands there: the base, every folder above it up to "/" (as the system
 // names them once the base is held) and every folder reached below it must be one no
 // stranger controls (foldercontrol.h); one that a stranger controls refuses the base or the
@@ -46,11 +54,17 @@ class FoldersBelow {
   const HeldFolder& Base() const { return *base_; }
 
   // The folder at names below the base (each a plain name, none "." or ".."), entered and
-  // held once. make: missing folders are made. nullptr, with error set, when it cannot be
-  // reached: ELOOP for a link on the way (link: the names from the base to it, "a/b"),
-  // ENOTDIR for a file, EPERM for a folder the rules refuse (Why()), ENOENT when missing.
+  // judged once, held until the next Reach (reached again, as said above, after that).
+  // make: missing folders are made. nullptr, with error set, when it cannot be reached:
+  // ELOOP for a link on the way (link: the names from the base to it, "a/b"), ENOTDIR for a
+  // file, EPERM for a folder the rules refuse or one that is no longer the folder judged
+  // (Why()), ENOENT when missing.
   const HeldFolder* Reach(const std::vector<std::string>& names, bool make, int& error,
                           std::string* link = nullptr);
+
+  // The same for the folder at key (its names joined by "/", empty for the base), nothing
+  // made: for acts in a folder reached before.
+  const HeldFolder* ReachAgain(const std::string& key, int& error);
 
   // How many folders were made so far (a mark for RemoveMadeSince).
   std::size_t MadeCount() const { return made_.size(); }
@@ -62,22 +76,55 @@ class FoldersBelow {
 
  private:
   struct Made {
-    const HeldFolder* above;
+    const HeldFolder* above;  // for the base and the folders above it; else reached by key
     std::string name;
     dev_t device;
     ino_t number;
     std::string key;  // in held_; empty for the base and the folders above it
   };
+  // A folder below the base, judged once: held, or let go (folder empty) until reached again.
+  struct Held {
+    std::unique_ptr<HeldFolder> folder;
+    dev_t device;
+    ino_t number;
+  };
+  // The most folders below the base held at once.
+  static constexpr std::size_t kMostHeld = 48;
+
   int Refuse(const std::string& cause, const std::string& where);
   int JudgeUpward(const HeldFolder& folder);
   int MakeBase(const std::string& path);
+  void LetGo();
 
   std::unique_ptr<HeldFolder> base_;
   std::vector<std::unique_ptr<HeldFolder>> above_;  // held while the base is made
-  std::map<std::string, std::unique_ptr<HeldFolder>> held_;
+  std::map<std::string, Held> held_;
+  std::size_t open_ = 0;  // how many of held_ hold their folder
   std::vector<Made> made_;
   int error_ = 0;
   std::string why_;
+};
+
+// A file this process made in a folder of a tree, by its name there, removed with the
+// object unless kept: its folder reached again (FoldersBelow::ReachAgain), and the name
+// removed only while it holds the very file made. Nothing is removed through a folder that
+// is no longer the one judged. Holds no descriptor.
+class MadeBelow {
+ public:
+  // folder: its key in tree; made: a descriptor of the file made (read once, here).
+  MadeBelow(FoldersBelow& tree, std::string folder, std::string name, int made);
+  ~MadeBelow();
+  MadeBelow(const MadeBelow&) = delete;
+  MadeBelow& operator=(const MadeBelow&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void Keep() { name_.clear(); }
+
+ private:
+  FoldersBelow& tree_;
+  const std::string folder_;
+  std::string name_;
+  struct stat made_ {};
 };
 
 // What a name in a held folder holds, looked at once, never followed.

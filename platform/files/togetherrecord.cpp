@@ -11,8 +11,8 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/files/foldercontrol.h"
 #include "platform/files/heldfolder.h"
+#include "platform/files/keptfile.h"
 #include "platform/files/mademodes.h"
 #include "platform/files/scratchname.h"
 
@@ -142,12 +142,6 @@ std::optional<std::vector<Listed>> Parse(const std::string& text) {
   return files;
 }
 
-// Whether the record held by fd may be obeyed: this user's, and no stranger may have
-// written its bytes (foldercontrol.h). The one place the record's trust is asked.
-bool MayObey(int fd, const struct stat& status) {
-  return status.st_uid == ::geteuid() && !StrangerMayWriteFile(fd, status, ::geteuid());
-}
-
 // The record's text, or why it is not read, in words.
 std::optional<std::string> ReadRecord(int folderFd, const std::string& name, std::string& why) {
   const Descriptor fd(
@@ -161,8 +155,9 @@ std::optional<std::string> ReadRecord(int folderFd, const std::string& name, std
     why = "it is no plain file";
     return std::nullopt;
   }
-  if (!MayObey(fd.Get(), status)) {
-    why = "another user may have written it";
+  // Obeyed only as every kept file is trusted (keptfile.h): no stranger may write its bytes.
+  if (const KeptFileTrust trust = TrustKeptFile(fd.Get(), status, ::geteuid()); !trust.Trusted()) {
+    why = "it " + trust.Words();
     return std::nullopt;
   }
   if (static_cast<std::size_t>(status.st_size) > kLongestRecord) {

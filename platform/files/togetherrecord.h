@@ -22,7 +22,7 @@
 //   replaced, or, where none stood, its new file removed while the name still names it),
 //   last first; the record goes after.
 // The record is made for this user alone (0600 in the open that makes it) and obeyed only
-// while no stranger may write its bytes (foldercontrol.h: StrangerMayWriteFile). A record
+// as every kept file is trusted (keptfile.h: TrustKeptFile, no stranger may write it). A record
 // not obeyed or that cannot be settled (one others may write, damaged, a folder no longer
 // reached, a target someone else changed meanwhile) stays, named to the person by the
 // sweep's caller, and the scratch names it lists (all scratch names of its

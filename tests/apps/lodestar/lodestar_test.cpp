@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -723,52 +724,76 @@ TEST_F(Lodestar, ValuesWithoutAWindows1252FormAreRefused) {
   }
 }
 
-// A data archive of 1,500 folders of one item each: its items change together, and the
-// update holds a descriptor for every folder meanwhile, more than the usual soft limit of
-// 1,024 open files. lodestar raises that limit to the hard one and unpacks every item; where
-// the hard limit is 1,024 as well, the launch fails and says what limit it met, and the
-// target holds nothing of the archive.
+// Whether the sanitizers' run-time is in lodestar: it needs descriptors of its own to
+// report, so a lodestar left with none stops in the run-time, not where it would say why.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderSanitizers = true;
+#else
+constexpr bool kUnderSanitizers = false;
+#endif
+#else
+constexpr bool kUnderSanitizers = false;
+#endif
+
+// A data archive of many folders of one item each: its items change together, and the
+// update lets a folder's descriptor go once its item is staged (reaching it again for the
+// rename), so it unpacks under the usual limits of open files: 1,500 folders under a soft
+// limit of 1,024, and under a hard limit of 1,024 too (lodestar cannot raise it then).
+// Under a hard limit of 32, too few for what the update holds at once, the launch fails,
+// says what limit it met and names the file as the target shows it, and the target holds
+// nothing of the archive.
 TEST_F(Lodestar, ADataArchiveOfManyFoldersUnpacksUnderTheUsualDescriptorLimit) {
   constexpr int kFolders = 1500;
   rlimit limit{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-  if (::geteuid() != 0 && limit.rlim_max < 2 * kFolders)
+  if (limit.rlim_max < 1024)
     GTEST_SKIP() << "the hard limit of open files (" << limit.rlim_max
-                 << ") is below what the archive needs, and only root may raise it";
+                 << ") is below the usual one, and only root may raise it";
   std::vector<TPackItem> items;
   for (int i = 0; i < kFolders; ++i)
     items.push_back({"d" + std::to_string(i) + "/item.txt", std::to_string(i), 1700000000});
   const std::string data = Write("DATA.ZIP", BuildZipArchive(items));
-  // The hard limit is raised where it is lower than the archive needs (root may).
-  const rlim_t enough = std::max<rlim_t>(limit.rlim_max, 2 * kFolders);
   struct Case {
     const char* name;
-    rlim_t hard;
+    rlim_t hard;  // 0: as it is
     int status;
   };
-  for (const Case& c : {Case{"soft limit 1024", enough, 0}, Case{"hard limit 1024", 1024, 1}}) {
+  for (const Case& c : {Case{"soft limit 1024", 0, 0}, Case{"hard limit 1024", 1024, 0},
+                        Case{"hard limit 32", 32, 1}}) {
     SCOPED_TRACE(c.name);
-    const std::string target = tmp_.Native(c.status == 0 ? "usual" : "low");
+    if (c.status != 0 && kUnderSanitizers) {
+      std::cout << "[ SKIPPED  ] " << c.name
+                << ": lodestar is left with no descriptor, and the sanitizers' run-time "
+                   "needs some of its own\n";
+      continue;
+    }
+    const std::string target = tmp_.Native("target" + std::to_string(c.hard));
     const std::string output = tmp_.Native("out.txt");
     const pid_t lodestar =
         Spawn({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target, "--local=" + data},
-              output, 1024, c.hard);
+              output, c.hard != 0 ? c.hard : 1024, c.hard);
     int status = 0;
     ASSERT_TRUE(WaitUntil([&] { return ::waitpid(lodestar, &status, WNOHANG) == lodestar; }))
         << ReadFile(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status << ReadFile(output);
+    EXPECT_FALSE(Mentions(ReadFile(output), "/proc/self/fd")) << ReadFile(output);
     int unpacked = 0;
     for (int i = 0; i < kFolders; ++i)
       unpacked += ReadFile(target + "/d" + std::to_string(i) + "/item.txt") == std::to_string(i);
     if (c.status == 0) {
       EXPECT_EQ(unpacked, kFolders) << ReadFile(output);
-    } else {
-      EXPECT_EQ(unpacked, 0);
-      EXPECT_FALSE(std::filesystem::exists(target + "/d0")) << ReadFile(output);
-      EXPECT_TRUE(Mentions(ReadFile(output), "at most 1024 open files, its hard limit"))
-          << ReadFile(output);
-      EXPECT_FALSE(Mentions(ReadFile(output), "> started the course program")) << ReadFile(output);
+      continue;
     }
+    EXPECT_EQ(unpacked, 0);
+    EXPECT_FALSE(std::filesystem::exists(target + "/d0")) << ReadFile(output);
+    EXPECT_TRUE(Mentions(ReadFile(output), "at most 32 open files, its hard limit"))
+        << ReadFile(output);
+    EXPECT_TRUE(Mentions(ReadFile(output), "\\target32\\d")) << ReadFile(output);
+    EXPECT_TRUE(Mentions(ReadFile(output), ".item.txt\". Too many open files")) << ReadFile(output);
+    EXPECT_FALSE(Mentions(ReadFile(output), "> started the course program")) << ReadFile(output);
   }
 }
 

@@ -139,7 +139,8 @@ std::string DeadRunsName(const std::string& beside, const std::string& suffix) {
 // A killed pair's record that another user could write (a run under umask 000 made it so),
 // rewritten by them to name the person's own file as the pair's new one and a file of theirs
 // beside it as what it replaced: the next run in that folder obeys none of it, names the
-// record, and the person's file stays. A record damaged by hand is named too.
+// record (once, though the page is written in the dictionary's folder, which the run sweeps
+// at its start too), and the person's file stays. A record damaged by hand is named too.
 TEST(ParloraMadeFiles, ARecordAnotherUserMayWriteIsNotObeyedAndNamed) {
   if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
   const struct {
@@ -149,7 +150,7 @@ TEST(ParloraMadeFiles, ARecordAnotherUserMayWriteIsNotObeyedAndNamed) {
     bool whole;  // a record that would be obeyed, but for who may write it
     const char* cause;
   } cases[] = {
-      {"rewritten by another user", 0666, true, true, "another user may have written it"},
+      {"rewritten by another user", 0666, true, true, "it may be written by another user"},
       {"damaged by hand", 0600, false, false, "it is damaged"},
   };
   for (const auto& c : cases) {
@@ -193,7 +194,10 @@ TEST(ParloraMadeFiles, ARecordAnotherUserMayWriteIsNotObeyedAndNamed) {
     EXPECT_EQ(ReadFile(important), "the person's bytes");
     EXPECT_EQ(ReadFile(aside), "their bytes");
     EXPECT_TRUE(fs::exists(record));
-    EXPECT_NE(run.err.find("the record \"" + record + "\""), std::string::npos) << run.err;
+    const std::size_t named = run.err.find("the record \"" + record + "\"");
+    EXPECT_NE(named, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("the record \"" + record + "\"", named + 1), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
   }
 }

@@ -32,8 +32,8 @@
 #include "framework/launch/course_pack.h"
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
-#include "platform/rtl/streams.h"
 #include "platform/files/unnamedfile.h"
+#include "platform/rtl/streams.h"
 #include "tests/support/temp_folder.h"
 
 namespace zipextracttest {
@@ -457,6 +457,96 @@ TEST(ItemExtraction, AnUpdateOfManyItemsInOneFolderFitsUnderASmallDescriptorLimi
   EXPECT_EQ(NamesIn(tmp.path() / "target" / "data").size(), static_cast<size_t>(count));
   const std::string last = std::to_string(count - 1);
   EXPECT_EQ(FileText(tmp.path() / "target" / "data" / ("item" + last + ".bin")), last);
+}
+
+}  // namespace zipextracttest
+
+namespace zipextracttest {
+
+// An update of more folders than are held at once (each folder let go once its items are
+// staged, and reached again for the renames): wherever a rename fails, every target is put
+// back through its folder reached again, and the folder is as it was.
+TEST(ItemExtraction, AnUpdateOfManyFoldersThatFailsAtAnyRenameLeavesTheFolderAsItWas) {
+  constexpr int kFolders = 70;
+  std::vector<TPackItem> items;
+  for (int i = 0; i < kFolders; ++i)
+    items.push_back({"d" + std::to_string(i) + "/item.txt", "new " + std::to_string(i), kNewTime});
+  const std::string zip = BuildZipArchive(items);
+  testsupport::TempFolder tmp("zip_many_folders");
+  for (const int failed : {0, kFolders / 2, kFolders - 1}) {
+    SCOPED_TRACE("rename " + std::to_string(failed) + " fails");
+    const std::string name = "target" + std::to_string(failed);
+    const fs::path target = tmp.path() / name;
+    // Half the folders stand, holding the item's earlier file; the others are made.
+    for (int i = 0; i < kFolders; i += 2) {
+      fs::create_directories(target / ("d" + std::to_string(i)));
+      std::ofstream(target / ("d" + std::to_string(i)) / "item.txt") << "old " << i;
+    }
+    const std::vector<std::string> before = launchtest::FolderState(target);
+    TStringStream stream(zip);
+    TZipArchive archive(stream, u"update.zip");
+    LoggingHost host;
+    EXPECT_THROW(
+        ExtractAllItems(archive, tmp.Windows(name) + u"\\", host,
+                        [failed](size_t Nth) { return static_cast<int>(Nth) == failed ? EIO : 0; }),
+        Exception);
+    EXPECT_EQ(launchtest::FolderState(target), before);
+  }
+  TStringStream stream(zip);
+  TZipArchive archive(stream, u"update.zip");
+  LoggingHost host;
+  ExtractAllItems(archive, tmp.Windows("target0") + u"\\", host);
+  for (int i = 0; i < kFolders; ++i)
+    EXPECT_EQ(FileText(tmp.path() / "target0" / ("d" + std::to_string(i)) / "item.txt"),
+              "new " + std::to_string(i));
+}
+
+// A folder let go after its item was staged, exchanged before the renames for another folder
+// or for a link (even to the very folder, moved aside): the update is refused, naming the
+// item's file as the person knows it, and nothing is written into what stands at the name.
+TEST(ItemExtraction, AFolderExchangedAfterItsItemWasStagedRefusesTheUpdate) {
+  constexpr int kFolders = 70;
+  std::vector<TPackItem> items;
+  for (int i = 0; i < kFolders; ++i)
+    items.push_back({"d" + std::to_string(i) + "/item.txt", "new " + std::to_string(i), kNewTime});
+  const std::string zip = BuildZipArchive(items);
+  struct Case {
+    const char* name;
+    bool link;
+  };
+  testsupport::TempFolder tmp("zip_exchanged");
+  for (const Case& c : {Case{"another folder", false}, Case{"a link to the folder", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.link ? "linked" : "exchanged";
+    const fs::path target = tmp.path() / name;
+    fs::create_directories(target / "d0");
+    std::ofstream(target / "d0" / "item.txt") << "old";
+    TStringStream stream(zip);
+    TZipArchive archive(stream, u"update.zip");
+    LoggingHost host;
+    const auto exchange = [&](size_t Nth) {
+      if (Nth != 0) return 0;
+      fs::rename(target / "d0", target / "d0.moved");
+      if (c.link)
+        fs::create_directory_symlink("d0.moved", target / "d0");
+      else
+        fs::create_directory(target / "d0");
+      return 0;
+    };
+    EXPECT_THROW(ExtractAllItems(archive, tmp.Windows(name) + u"\\", host, exchange), EZipError);
+    const std::string logged = host.lines.empty() ? "" : host.lines.back();
+    EXPECT_NE(logged.find("Cannot replace " + WideToAnsi(tmp.Windows(name)) + "\\d0\\item.txt ("),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("moved, removed or exchanged"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("/proc/"), std::string::npos) << logged;
+    for (const AnsiString& line : host.lines) EXPECT_EQ(line.find("/proc/"), std::string::npos);
+    EXPECT_EQ(FileText(target / "d0.moved" / "item.txt"), "old");
+    if (!c.link) {
+      EXPECT_TRUE(NamesIn(target / "d0").empty());
+    }
+    EXPECT_FALSE(fs::exists(target / "d1"));
+  }
 }
 
 }  // namespace zipextracttest
