@@ -1018,5 +1018,77 @@ TEST_F(GroupWriters, AMemberReadsOneCommitWhileTwoOthersWrite) { WriteAndRead(d_
 // headwords in another order) while a member's import checkpoints the log.
 TEST_F(GroupWriters, DISABLED_AnOutsiderReadsOneCommitWhileTwoMembersWrite) { WriteAndRead(c_); }
 
+// What one member may do to a file the group shares, the other may do too, under any umask of
+// either: each acts in turn after the other, on what the other made last. The dictionary is
+// written while the other holds it open (its log and index the other's), the import's own log
+// replaced, the options file set, an output the other made and gave the group appended to, an
+// entry Saved and read. Each file stays the group's, its members' to write.
+TEST_F(GroupWriters, EveryMemberMayDoToEachSharedFileWhatTheOtherMayDo) {
+  int index = 0;
+  for (const UmaskRow& row : kUmasks) {
+    SCOPED_TRACE(std::string("umask A ") + row.a + ", B " + row.b);
+    a_.umask = row.a;
+    b_.umask = row.b;
+    const std::string folder = GroupFolder("t" + std::to_string(index++));
+    const std::string dictionary = folder + "/words";
+    const std::string file = dictionary + ".df";
+    const std::string out = folder + "/out.xml";
+    const auto groups = [&](const std::string& path) {
+      struct stat status {};
+      return ::stat(path.c_str(), &status) == 0 && status.st_gid == groupId_ &&
+             (status.st_mode & 0060) == 0060 && (status.st_mode & 0002) == 0;
+    };
+    const char* languages[] = {"en", "fr", "de"};
+    // The entry dialog's prompt in each interface language (433, 10433, ...).
+    constexpr char kAnyEntryPrompt[] = "433> ";
+    // Action -> what each member was let do, in turn.
+    std::map<std::string, std::vector<bool>> done;
+    int turn = 0;
+    for (const Member* member : {&a_, &b_, &a_, &b_}) {
+      const Member& other = member == &a_ ? b_ : a_;
+      const std::string word = "Qp" + std::to_string(turn);
+      const std::string list = RunnerOf(*member).Path("p.txt");
+      std::ofstream(list, std::ios::binary) << word << "@@@t" << word << "@@@n\n";
+      ::chown(list.c_str(), member->uid, member->gid);
+      // The other holds the dictionary open in the entry dialog (from the second turn on).
+      std::unique_ptr<Interactive> holding;
+      if (turn > 0) {
+        holding = Start(other, On(file, {"edit", "Qp0"}), true);
+        if (!holding->AwaitOutput(kAnyEntryPrompt)) ADD_FAILURE() << holding->Output();
+      }
+      const Ran imported = Run(*member, ImportArgs(*member, dictionary, list, ""));
+      done["import beside the other's open dictionary"].push_back(
+          imported.status == 0 && groups(file) && (turn == 0 || groups(file + "-wal")) &&
+          (turn == 0 || groups(file + "-shm")) && groups(file + "-locks"));
+      done["the import's log replaced"].push_back(groups(dictionary + ".prt") &&
+                                                  Holds(ReadFile(dictionary + ".prt"), word));
+      if (holding) {
+        holding->CloseInput();
+        holding->Finish();
+      }
+      const Ran options = Run(*member, On(file, {"options", "--ui", languages[turn % 3]}));
+      done["the options file set"].push_back(options.status == 0 &&
+                                             groups(folder + "/parlora.ini"));
+      const bool made = !std::filesystem::exists(out);
+      const Ran xml = Run(*member, On(file, {"xml", word, "--out", out}));
+      // Its maker gives the group the output, as a person shares a file.
+      if (made) ::chmod(out.c_str(), 0660);
+      done["an output appended to"].push_back(xml.status == 0 && groups(out) &&
+                                              Holds(ReadFile(out), "t" + word));
+      const auto edit = Start(*member, On(file, {"edit", word}), true);
+      edit->AwaitOutput(kAnyEntryPrompt);
+      edit->Type("click 1");
+      edit->CloseInput();
+      edit->Finish();
+      done["an entry Saved"].push_back(Holds(edit->Output(), "Saved.") && groups(file));
+      const Ran look = Run(*member, On(file, {"look", "Qp0"}));
+      done["read"].push_back(look.status == 0 && Holds(look.out, "tQp0"));
+      ++turn;
+    }
+    for (const auto& [action, turns] : done)
+      EXPECT_EQ(turns, std::vector<bool>(4, true)) << action << " (turns of A, B, A, B)";
+  }
+}
+
 }  // namespace
 }  // namespace parloratest
