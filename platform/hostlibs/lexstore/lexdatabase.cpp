@@ -347,7 +347,8 @@ int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   if (rc3 != LEX_OK) return rc3;
   // A reader that holds one snapshot for long (an export) keeps the log from starting over,
   // and it grows past its usual size meanwhile; the first commit after it started over
-  // again cuts it back to what a bulk load fills between its checkpoints.
+  // again cuts it back to what a bulk load fills between its checkpoints (kLogSizeLimit;
+  // the last run to close the file cuts it back too: CutBackLog).
   const int rc4 = Exec("PRAGMA journal_size_limit=67108864");
   if (rc4 != LEX_OK) return rc4;
   checkpoints_.Watch(db_, 1000);
