@@ -23,6 +23,7 @@
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/logcutback.h"
 #include "platform/hostlibs/lexstore/ownerslog.h"
 #include "platform/hostlibs/lexstore/statementstop.h"
 #include "platform/hostlibs/lexstore/writehook.h"
@@ -215,6 +216,8 @@ Database::~Database() {
   StopWalk();
   if (sqlTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   statements_.FinalizeAll();
+  // The last connection to need a log grown long leaves it cut back.
+  CutBackLog();
   sqlite3_close_v2(db_);
 }
 
@@ -344,7 +347,8 @@ int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   if (rc3 != LEX_OK) return rc3;
   // A reader that holds one snapshot for long (an export) keeps the log from starting over,
   // and it grows past its usual size meanwhile; the first commit after it started over
-  // again cuts it back to what a bulk load fills between its checkpoints.
+  // again cuts it back to what a bulk load fills between its checkpoints (kLogSizeLimit;
+  // the last run to close the file cuts it back too: CutBackLog).
   const int rc4 = Exec("PRAGMA journal_size_limit=67108864");
   if (rc4 != LEX_OK) return rc4;
   checkpoints_.Watch(db_, 1000);
@@ -542,6 +546,13 @@ int Database::OpenPlace(const Place& place, const std::string& given, bool writa
   if (!asItStands && (rc = d->locks_.Open(path, writable, given)) != LEX_OK) return rc;
   d->walWatch_.Open(d->db_);
   sqlite3_busy_handler(d->db_, &Database::WaitForWriter, d.get());
+  // A file of two names is written by nobody; one read as it stands, by its owner only.
+  d->mayCutBackLog_ = !asItStands && !otherNames;
+  d->device_ = place.device;
+  d->inode_ = place.inode;
+  // A log that runs before this one left long (a reader among them) goes now, before every
+  // later run rebuilds its index from it.
+  d->CutBackLog();
   out = std::move(d);
   return LEX_OK;
 }

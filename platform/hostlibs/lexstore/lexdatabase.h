@@ -13,6 +13,8 @@
 // session run inside it only while nothing was committed since, and a walk that reaches
 // either end lets it go.
 
+#include <sys/types.h>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -297,6 +299,9 @@ class Database {
   bool StepOnce(const char* sql);
   // Resets the open walk, if any, giving up its read snapshot.
   void StopWalk();
+  // Where this run may write the file: a log grown past its limit is emptied into the file
+  // when no other connection needs it (logcutback.h). Outside any transaction.
+  void CutBackLog();
   // Begins the read transaction HoldReads asked for, where one may begin.
   void BeginHeldReads();
   // Turns the read transaction of held reads into the write transaction; false (nothing
@@ -313,6 +318,10 @@ class Database {
   // The folder of its one name and that name, where its owner's log is read (ownerslog.h).
   std::shared_ptr<const win::Descriptor> fileFolder_;
   std::string fileName_;
+  // The file judged at open, reached on the file's own road: its log may be cut back.
+  bool mayCutBackLog_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
   sqlite3* db_ = nullptr;
   std::string path_;
   // The wait for another writer: the naps taken since it last committed, and the log index

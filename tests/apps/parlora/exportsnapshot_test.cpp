@@ -5,18 +5,11 @@
 // The export is stopped (SIGSTOP) once its progress bar shows it under way, the renames run
 // to their end in other processes, and the export goes on (SIGCONT): no time is waited for.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <regex>
 #include <string>
-#include <vector>
 
+#include "backgroundrun.h"
 #include "parlorarun.h"
 
 namespace parloratest {
@@ -31,96 +24,6 @@ std::string Number(int i) {
 }
 std::string HeadwordOf(int i) { return "Kp" + Number(i); }
 std::string TranslationOf(int i) { return "tq" + Number(i) + "z"; }
-
-// parlora with its progress bar read through a pipe; standard output into a file.
-class Exporter {
- public:
-  Exporter(const ParloraRunner& runner, const std::vector<std::string>& args) {
-    int err[2] = {-1, -1};
-    if (::pipe(err) != 0) return;
-    const std::string folder = runner.Path();
-    const std::string config = runner.Path("config");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int out = ::open((folder + "/export.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int in = ::open("/dev/null", O_RDONLY);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err[1], 2);
-      ::close(err[0]);
-      if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-      std::vector<std::string> all = {PARLORA_PROGRAM};
-      all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (std::string& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(err[1]);
-    err_ = err[0];
-  }
-  ~Exporter() {
-    if (err_ >= 0) ::close(err_);
-    if (pid_ > 0 && !reaped_) {
-      ::kill(pid_, SIGKILL);
-      ::kill(pid_, SIGCONT);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // Reads standard error until a progress line shows at least `from` entries done; false
-  // when the run ended first.
-  bool AwaitProgress(long from) {
-    for (;;) {
-      if (Done() >= from) return true;
-      char buffer[4096];
-      const ssize_t got = ::read(err_, buffer, sizeof buffer);
-      if (got <= 0) return false;
-      text_.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
-  // Stops the process and reads what it wrote before it stood.
-  void Stop() {
-    ::kill(pid_, SIGSTOP);
-    int status = 0;
-    ::waitpid(pid_, &status, WUNTRACED);
-    const int flags = ::fcntl(err_, F_GETFL);
-    ::fcntl(err_, F_SETFL, flags | O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(err_, buffer, sizeof buffer)) > 0;)
-      text_.append(buffer, static_cast<std::size_t>(got));
-    ::fcntl(err_, F_SETFL, flags);
-  }
-  // Lets it go on; its exit status once it ended.
-  int Finish() {
-    ::kill(pid_, SIGCONT);
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(err_, buffer, sizeof buffer)) > 0;)
-      text_.append(buffer, static_cast<std::size_t>(got));
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // The most entries a progress line showed done.
-  long Done() const {
-    static const std::regex kLine(R"((\d+)/(\d+) +\d+%)");
-    long done = -1;
-    for (auto it = std::sregex_iterator(text_.begin(), text_.end(), kLine);
-         it != std::sregex_iterator(); ++it)
-      done = std::max(done, std::atol((*it)[1].str().c_str()));
-    return done;
-  }
-  const std::string& Errors() const { return text_; }
-
- private:
-  pid_t pid_ = -1;
-  int err_ = -1;
-  bool reaped_ = false;
-  std::string text_;
-};
 
 int Occurrences(const std::string& text, const std::string& word) {
   int n = 0;
@@ -139,7 +42,7 @@ TEST(ExportSnapshot, AnExportHoldsEveryEntryOnceWhileAnotherProcessRenamesHeadwo
     ASSERT_FALSE(dict.empty());
     const std::string out = runner.Path("exported");
 
-    Exporter exporter(runner, {"--user-dict", dict, "export", option, out});
+    BackgroundRun exporter(runner, {"--user-dict", dict, "export", option, out});
     ASSERT_TRUE(exporter.AwaitProgress(kEntries / 20)) << exporter.Errors();
     exporter.Stop();
     // The walk has not come to the entries renamed: they would be met under their old name.
