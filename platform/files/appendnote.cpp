@@ -161,13 +161,14 @@ std::string AppendNoteLine(const struct stat& file, off_t start, std::string_vie
                PrintsOf(start, adding)});
 }
 
-AppendNote::AppendNote(const HeldFolder& folder, const std::string& name, int fd, off_t size,
-                       std::string_view adding)
-    : m_folder(folder), m_name(AppendNoteName(name)), m_start(size) {
-  ObeyFound(fd);
+AppendNote::AppendNote(const HeldFolder& folder, const std::string& name, int fd,
+                       const struct stat& status, std::string_view adding)
+    : m_folder(folder), m_name(AppendNoteName(name)), m_start(status.st_size) {
+  const bool found = ObeyFound(fd);
   if (m_error != 0) return;
-  struct stat file {};
-  if (::fstat(fd, &file) != 0) {
+  // A note obeyed may have cut the file back: its size is read again then.
+  struct stat file = status;
+  if (found && ::fstat(fd, &file) != 0) {
     m_error = errno;
     return;
   }
@@ -197,20 +198,20 @@ void AppendNote::Remove() {
   m_note = Descriptor();
 }
 
-void AppendNote::ObeyFound(int fd) {
+bool AppendNote::ObeyFound(int fd) {
   struct stat found {};
   const Descriptor there = m_folder.Look(m_name, found);
-  if (!there) return;
+  if (!there) return false;
   // Another user's, or one others could have written (keptfile.h): not this program's word.
   if (!S_ISREG(found.st_mode) || found.st_nlink != 1 ||
       !TrustKeptFile(there.Get(), found, ::geteuid()).Trusted())
-    return;
+    return true;
   const auto drop = [&](int note) { m_folder.RemoveMade(m_name, note); };
   const Descriptor note = m_folder.Open(m_name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   struct stat opened {};
   if (!note || ::fstat(note.Get(), &opened) != 0 || opened.st_dev != found.st_dev ||
       opened.st_ino != found.st_ino)
-    return;
+    return true;
   char text[kMostNote + 1] = {};
   const ssize_t got = ::read(note.Get(), text, kMostNote);
   Said said;
@@ -219,16 +220,17 @@ void AppendNote::ObeyFound(int fd) {
       ::fstat(fd, &file) != 0 || said.device != static_cast<std::uint64_t>(file.st_dev) ||
       said.inode != static_cast<std::uint64_t>(file.st_ino)) {
     drop(note.Get());  // damaged, or of a file no longer here
-    return;
+    return true;
   }
   // Cut short, and still holding what the killed append began to write: cut back.
   if (file.st_size > said.start && file.st_size < said.end &&
       HoldsWhatWasBegun(fd, said, file.st_size) &&
       ::ftruncate(fd, static_cast<off_t>(said.start)) != 0) {
     m_error = errno;  // the note stays for the next appender
-    return;
+    return true;
   }
   drop(note.Get());
+  return true;
 }
 
 }  // namespace win

@@ -31,7 +31,7 @@
 // kill leaves such a write whole or not there at all. Only a write that crosses a page
 // boundary is noted; the cost of a note (a small file made and removed) is paid only then.
 //
-//   win::AppendNote note(folder, folder.Name(), fd, status.st_size, bytes);  // under the lock
+//   win::AppendNote note(folder, folder.Name(), fd, status, bytes);  // under the lock
 //   ... write ...
 //   note.Remove();
 
@@ -51,8 +51,8 @@ namespace win {
 class AppendNote {
  public:
   // Obeys a note found for the file held open by fd (named `name` in folder), then makes this
-  // append's own. size: the file's size now; adding: what the append will write.
-  AppendNote(const HeldFolder& folder, const std::string& name, int fd, off_t size,
+  // append's own. status: the file's, read under the lock; adding: what the append will write.
+  AppendNote(const HeldFolder& folder, const std::string& name, int fd, const struct stat& status,
              std::string_view adding);
   ~AppendNote();  // the note goes
   AppendNote(const AppendNote&) = delete;
@@ -71,7 +71,8 @@ class AppendNote {
   void Keep() { m_note = Descriptor(); }
 
  private:
-  void ObeyFound(int fd);
+  // False when no note stood: the file is as it was.
+  bool ObeyFound(int fd);
 
   const HeldFolder& m_folder;
   std::string m_name;  // the note's

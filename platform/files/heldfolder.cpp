@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/files/foldercontrol.h"
@@ -135,14 +136,23 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
     m_path = "/proc/self/fd/" + std::to_string(m_fd.Get());
     return 0;
   };
+  // The held folder's status where the step into it has just read it.
+  std::optional<struct stat> known;
   for (;;) {
     struct stat status {};
-    if (!folder || ::fstat(folder.Get(), &status) != 0) return fail(errno);
+    if (!folder) return fail(errno);
+    if (known) {
+      status = *known;
+    } else if (::fstat(folder.Get(), &status) != 0) {
+      return fail(errno);
+    }
+    known.reset();
     std::string name = std::move(names.front());
     names.pop_front();
     const bool last = names.empty();
     if (name.empty() || name == ".") {
       if (last) return hold(folder, status, ".");
+      known = status;
       continue;
     }
     // An entry is looked at through the folder held and judged, never by its path.
@@ -188,6 +198,7 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
       return fail(EPERM);
     }
     folder = std::move(next);
+    known = entry;
     if (last) names.emplace_back(".");  // the path named a folder: held as itself
   }
 }

@@ -436,7 +436,7 @@ int AppendInPlaceWay::Place() {
       m_appendTo = Descriptor();
       continue;
     }
-    AppendNote note(m_folder, m_folder.Name(), fd, status.st_size,
+    AppendNote note(m_folder, m_folder.Name(), fd, status,
                     std::string_view(m_gathered, m_gatheredSize));
     int error = note.Error();
     if (error == EPERM) m_refusal = note.Refused();

@@ -2,6 +2,7 @@
 #include "platform/hostlibs/lexstore/lexsession.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -45,6 +47,26 @@ std::string CanonicalPath(const std::string& path) {
   std::error_code ec;
   auto p = std::filesystem::weakly_canonical(path, ec);
   return ec ? path : p.string();
+}
+
+// A file as the kernel tells it apart, the name's links followed.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileId{status.st_dev, status.st_ino};
+}
+
+// Whether the name's last part is a link (or cannot be told): a name that is none has its
+// companions where its canonical spelling has them.
+bool MayBeLink(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) != 0 || S_ISLNK(status.st_mode);
 }
 
 long NewSession() {
@@ -349,21 +371,22 @@ int DictDoesDictExist(const char* path, const DictListEntry* list) {
 }
 
 int LexIsDictionaryFile(long handle, const char* path) {
-  namespace fs = std::filesystem;
   Session* s = FindSession(handle);
   if (s == nullptr || path == nullptr || *path == '\0') return 0;
-  const fs::path wanted(path);
-  std::error_code ec;
-  const bool wantedExists = fs::exists(wanted, ec);
-  const std::string wantedName = CanonicalPath(path);
+  // A file that stands is told by its device and inode, one stat of each name; a name
+  // that names nothing yet by its canonical spelling.
+  const std::optional<FileId> wanted = IdOf(path);
+  const std::string wantedName = wanted ? std::string() : CanonicalPath(path);
   for (const auto& [id, db] : s->databases) {
     // The companions lie beside the name the engine opened and, for a link, beside the
     // file it points at.
-    for (const std::string& base : {db->path(), CanonicalPath(db->path())}) {
+    std::vector<std::string> bases{db->path()};
+    if (MayBeLink(db->path())) bases.push_back(CanonicalPath(db->path()));
+    for (const std::string& base : bases) {
       for (const char* suffix : {"", "-wal", "-shm", "-journal", "-locks"}) {
         const std::string name = base + suffix;
-        if (wantedExists && fs::exists(name, ec)) {
-          if (fs::equivalent(wanted, name, ec) && !ec) return 1;
+        if (wanted) {
+          if (IdOf(name) == wanted) return 1;
         } else if (CanonicalPath(name) == wantedName) {
           return 1;
         }

@@ -479,9 +479,11 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text);
 int DictDeleteTransferParts(long handle, int dict, int sourcePart);
 // The highest transfer number (the number of a record's tenth field) that a stored
 // transfer record of dict carries, 0 when none does: a number the counter of the system
-// record must stay above. Read from every transfer text at the first call after opening;
-// later calls answer from what the session stored since, which may still count records it
-// deleted. With fresh non-zero every text is read again, for an exact answer.
+// record must stay above. Read at the first call after opening from the file's table of
+// numbers (transfernumbers.h) and the texts its readers read as they stand, or from every
+// transfer text where the table cannot answer; later calls answer from what the session
+// stored since, which may still count records it deleted. With fresh non-zero every text is
+// read again, for an exact answer.
 int LexGetHighestTransferNumber(long handle, int dict, int fresh, int* highest);
 // *shared = 1 when one of the count numbers is carried by more than one stored transfer
 // record of dict (in the tenth field, read as the highest number is read), else 0: a writer

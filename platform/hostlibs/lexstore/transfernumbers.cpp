@@ -629,6 +629,81 @@ bool SharedFromTable(Database& db, int ownPart, const int* numbers, int count, i
   return true;
 }
 
+// The highest number a stored record carries, from the table's last rows and the texts the
+// readers read as they stand (those noted stale, the tail's and those just below it): a few
+// pages, not every text. The highest row of a part not read so is confirmed by that part's
+// text. True with highest set, or with rc set on a failure; false when the table cannot say
+// (more stale texts than are read one by one, a text that does not read, a row its text does
+// not confirm): the caller reads every text. A row a hand took out of the table is not missed
+// here; the fresh reading of every text, asked where a counter seems to have gone back, is
+// exact.
+bool HighestFromTable(Database& db, int& highest, int& rc) {
+  rc = LEX_OK;
+  std::optional<long long> tail;
+  if (!TailStart(db, tail, rc)) return true;
+  std::unordered_set<long long> readParts;
+  int found = 0;
+  const auto take = [&](long long part, const void* data, int bytes) {
+    readParts.insert(part);
+    if (data != nullptr && bytes > 0)
+      found = std::max(found, HighestTransferNumberIn(std::string_view(
+                                  static_cast<const char*>(data), static_cast<size_t>(bytes))));
+  };
+  bool tooMany = false;
+  if (!ReadStaleTexts(db, tail, take, tooMany) || tooMany) return false;
+  auto st = db.Prepare("SELECT num, part, times FROM tnum WHERE num > ? ORDER BY num DESC");
+  if (!st) {
+    rc = db.LastError();
+    return true;
+  }
+  st->BindInt(1, kTransferTailMark);
+  int step = SQLITE_OK;
+  while ((step = st->Step()) == SQLITE_ROW) {
+    const long long number = st->ColumnInt(0);
+    if (number <= found) break;
+    const long long part = st->ColumnInt(1);
+    if (readParts.count(part) != 0) continue;  // its text was read as it stands
+    const long long times = st->ColumnInt(2);
+    std::vector<std::pair<int, int>> carried;
+    if (number > INT_MAX || part < INT_MIN || part > INT_MAX ||
+        !StoredNumbers(db, static_cast<int>(part), carried, rc)) {
+      return rc != LEX_OK;
+    }
+    const auto at = std::lower_bound(carried.begin(), carried.end(),
+                                     std::make_pair(static_cast<int>(number), 0));
+    if (at == carried.end() || at->first != number || at->second != times) return false;
+    found = static_cast<int>(number);
+    break;
+  }
+  if (step != SQLITE_ROW && step != SQLITE_DONE) {
+    rc = db.LastError();
+    return true;
+  }
+  highest = found;
+  return true;
+}
+
+// Whether the file keeps the table as this engine makes it, judged again when the schema's
+// version moved (every change of it does); false with rc set when that does not read.
+bool TableKeptNow(Database& db, TransferNumberCounts& counts, bool& kept, int& rc) {
+  long long schema = 0;
+  {
+    auto st = db.Prepare("PRAGMA schema_version");
+    if (!st || st->Step() != SQLITE_ROW) {
+      rc = db.LastError();
+      return false;
+    }
+    schema = st->ColumnInt(0);
+  }
+  std::optional<bool> known = counts.TableKept(schema);
+  if (!known) {
+    known = SchemaStandsWith(db, kTransferNumberSchema);
+    counts.FoundTable(*known, schema);
+  }
+  kept = *known;
+  return true;
+}
+
 }  // namespace
 
 int AddTransferNumberTable(sqlite3* db) {
@@ -915,6 +990,19 @@ extern "C" int LexGetHighestTransferNumber(long handle, int dict, int fresh, int
     *highest = *value;
     return LEX_OK;
   }
+  // The table answers a first question; a fresh one, or a file without the table, reads every
+  // text.
+  if (fresh == 0) {
+    bool kept = false;
+    if (!TableKeptNow(*db, db->transferCounts(), kept, rc)) return rc;
+    int found = 0;
+    if (kept && HighestFromTable(*db, found, rc)) {
+      if (rc != LEX_OK) return rc;
+      known.Found(found, db->InTransaction(), version);
+      *highest = found;
+      return LEX_OK;
+    }
+  }
   auto st = db->Prepare("SELECT parts FROM transfer");
   if (!st) return db->LastError();
   int found = 0;
@@ -952,19 +1040,9 @@ extern "C" int LexTransferNumbersShared(long handle, int dict, int sourcePart, c
       return db->LastError();
   }
   if (!counts.Known(version)) {
-    // The schema is judged again when its version moved, which every change of it does.
-    long long schema = 0;
-    {
-      auto st = db->Prepare("PRAGMA schema_version");
-      if (!st || st->Step() != SQLITE_ROW) return db->LastError();
-      schema = st->ColumnInt(0);
-    }
-    std::optional<bool> kept = counts.TableKept(schema);
-    if (!kept) {
-      kept = SchemaStandsWith(*db, kTransferNumberSchema);
-      counts.FoundTable(*kept, schema);
-    }
-    if (*kept && SharedFromTable(*db, sourcePart, numbers, count, *shared, rc)) return rc;
+    bool kept = false;
+    if (!TableKeptNow(*db, counts, kept, rc)) return rc;
+    if (kept && SharedFromTable(*db, sourcePart, numbers, count, *shared, rc)) return rc;
     if (const int read = ReadEveryText(*db, counts, version); read != LEX_OK) return read;
   }
   for (int i = 0; i < count; ++i) {

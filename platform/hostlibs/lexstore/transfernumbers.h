@@ -1,11 +1,12 @@
 #pragma once
 // The highest transfer number that a stored translation of one dictionary carries (the
 // number in front of '#' in each record's tenth field), as one connection sees the file.
-// Finding it reads every transfer text, so it is found once and then kept up to date by
-// this connection's own writes. A transaction's writes count only for it until it commits:
-// a rolled-back one leaves the value of the last commit, or none, so that it is read again.
-// Another connection's commit may store any number (a counter set back hands out numbers
-// below the kept value's), so the value is kept with the file's data version it was found
+// Finding it reads the last rows of the file's table of numbers (below) and the texts read
+// as they stand, or every transfer text where the table cannot answer, so it is found once
+// and then kept up to date by this connection's own writes. A transaction's writes count only for
+// it until it commits: a rolled-back one leaves the value of the last commit, or none, so that it
+// is read again. Another connection's commit may store any number (a counter set back hands out
+// numbers below the kept value's), so the value is kept with the file's data version it was found
 // under, which moves with every commit but this connection's own, and forgotten when the
 // version moved.
 

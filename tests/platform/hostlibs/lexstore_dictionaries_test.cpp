@@ -214,6 +214,11 @@ TEST_F(Dictionaries, IsDictionaryFileKnowsEveryOpenFileByAnySpelling) {
   ASSERT_EQ(DictCreateDB(h_, Path("side.lxd").c_str(), GetWhichDB()), 0);
   int side = -1;  // opened, not in the sets
   ASSERT_EQ(DictOpenDBEx(h_, Path("side.lxd").c_str(), GetWhichDB(), LEX_OPEN_READ, &side), 0);
+  // One opened through a link: its companions lie beside the file the link points at too.
+  ASSERT_EQ(DictCreateDB(h_, Path("target.lxd").c_str(), GetWhichDB()), 0);
+  fs::create_symlink(folder_ / "target.lxd", folder_ / "via.lxd");
+  int via = -1;
+  ASSERT_EQ(DictOpenDBEx(h_, Path("via.lxd").c_str(), GetWhichDB(), LEX_OPEN_READ, &via), 0);
   fs::create_directory(folder_ / "sub");
   fs::create_symlink(folder_ / "user.lxd", folder_ / "link.lxd");
   fs::create_hard_link(folder_ / "user.lxd", folder_ / "hard.lxd");
@@ -237,6 +242,12 @@ TEST_F(Dictionaries, IsDictionaryFileKnowsEveryOpenFileByAnySpelling) {
       {Path("sub/user.lxd"), false},
       {Path("user.lxd.xml"), false},
       {Path("missing.lxd"), false},
+      {Path("target.lxd"), true},
+      {Path("via.lxd"), true},
+      {Path("target.lxd-journal"), true},
+      {Path("via.lxd-journal"), false},  // a new file beside the link
+      {(folder_ / "sub" / ".." / "target.lxd-locks").string(), true},
+      {Path("target.lxd.xml"), false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LexIsDictionaryFile(h_, c.path.c_str()) != 0, c.open) << c.path;
@@ -244,6 +255,8 @@ TEST_F(Dictionaries, IsDictionaryFileKnowsEveryOpenFileByAnySpelling) {
   EXPECT_EQ(LexIsDictionaryFile(h_ + 1000, Path("user.lxd").c_str()), 0);
   ASSERT_EQ(DictCloseDBEx(h_, side), 0);
   EXPECT_EQ(LexIsDictionaryFile(h_, Path("side.lxd").c_str()), 0) << "closed";
+  ASSERT_EQ(DictCloseDBEx(h_, via), 0);
+  EXPECT_EQ(LexIsDictionaryFile(h_, Path("target.lxd-journal").c_str()), 0) << "closed";
 }
 
 TEST_F(Dictionaries, OpenDBExTakesAPassiveSlotLeftOutOfTheSets) {

@@ -967,6 +967,109 @@ TEST_F(TransferNumbers, AnAnswerReadsAFewPagesNotEveryText) {
   LexCloseSession(reader);
 }
 
+// The highest number a session just opened reads first (fresh: every text read anew); -1 on
+// a failure.
+int HighestOf(const std::string& path, int mode, int fresh) {
+  const long h = Session(path, mode);
+  int highest = -1;
+  if (LexGetHighestTransferNumber(h, 0, fresh, &highest) != 0) highest = -1;
+  LexCloseSession(h);
+  return highest;
+}
+
+// The highest number a record carries reads a few pages, not every text, in a session just
+// opened for reading or for writing, and in one after another session's commit.
+TEST_F(TransferNumbers, TheHighestNumberReadsAFewPagesNotEveryText) {
+  const std::string path = Path("user.lxd");
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  std::vector<int> numbers(500);
+  for (int part = 100; part < 600; ++part) {
+    for (int n = 0; n < 500; ++n) numbers[static_cast<size_t>(n)] = part * 1000 + n;
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(part, numbers).c_str()), 0);
+  }
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  const long long fileBytes = static_cast<long long>(std::filesystem::file_size(path)) +
+                              static_cast<long long>(std::filesystem::file_size(path + "-wal"));
+  ASSERT_GT(fileBytes, 8 << 20);
+  for (const int mode : {LEX_OPEN_READ, LEX_OPEN_WRITE}) {
+    SCOPED_TRACE(mode);
+    const long h = Session(path, mode);
+    int highest = -1;
+    long long before = BytesRead();
+    ASSERT_EQ(LexGetHighestTransferNumber(h, 0, 0, &highest), 0);
+    EXPECT_EQ(highest, 599499);
+    EXPECT_LT(BytesRead() - before, fileBytes / 20) << "a session just opened";
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(100, {100000, 700000}).c_str()), 0);
+    before = BytesRead();
+    ASSERT_EQ(LexGetHighestTransferNumber(h, 0, 0, &highest), 0);
+    EXPECT_EQ(highest, 700000);
+    EXPECT_LT(BytesRead() - before, fileBytes / 20) << "after another session's commit";
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(100, {100000}).c_str()), 0);
+    LexCloseSession(h);
+  }
+}
+
+// The highest number a record carries, as a session just opened reads it first (from the
+// table's last rows and the texts read as they stand), is the one reading every text gives,
+// whoever stored the texts and whatever the table says: in a file whose older texts are in the
+// table with the tail past every text, and in one with newer texts in the tail.
+TEST_F(TransferNumbers, TheHighestNumberIsWhatEveryTextSays) {
+  const auto replace = [](int part, const std::string& from, const std::string& to) {
+    return "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), char(1) || '" + from +
+           "', char(1) || '" + to + "') AS BLOB) WHERE num = " + std::to_string(part);
+  };
+  const struct Case {
+    const char* name;
+    std::string sql;  // run behind the engine's back; empty: none
+    int highest;
+  } cases[] = {
+      {"the engine's stores alone", "", 302},
+      {"the text of the highest deleted", "DELETE FROM transfer WHERE num = 8", 301},
+      {"the highest taken out of its text", replace(8, "302", "30"), 301},
+      {"a text carrying a higher one inserted",
+       "INSERT INTO transfer VALUES(5, " + StoredText({900}) + ")", 900},
+      {"an older text given a higher one", replace(7, "301", "901"), 901},
+      {"a higher row planted in the table", "INSERT INTO tnum VALUES(5000, 7, 1)", 302},
+      {"a higher row of a part without a text", "INSERT INTO tnum VALUES(5000, 999, 1)", 302},
+      {"a higher row beyond the int range", "INSERT INTO tnum VALUES(5000000000, 7, 1)", 302},
+      {"the highest row's count changed", "UPDATE tnum SET times = 2 WHERE num = 302", 302},
+      {"the highest taken out and its note too",
+       replace(8, "302", "30") + "; DELETE FROM tnumstale", 301},
+      {"the highest text deleted and its note too",
+       "DELETE FROM transfer WHERE num = 8; DELETE FROM tnumstale", 301},
+      {"the tail's row taken out", "DELETE FROM tnum WHERE part = 0 AND num = " + kTailMark, 302},
+      {"the tail's row moved below the texts",
+       "UPDATE tnum SET times = 1 WHERE part = 0 AND num = " + kTailMark, 302},
+  };
+  int made = 0;
+  for (const bool tail : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (tail ? ", newer texts in the tail" : ", no tail"));
+      const std::string path = Path("highest" + std::to_string(made++) + ".lxd");
+      ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+      if (!tail) NoTail(path);
+      {
+        // Parts 7 and 8 far from the newest, which are read as they stand.
+        const long h = Session(path, LEX_OPEN_WRITE);
+        ASSERT_EQ(DictBeginTransaction(h, 0), 0);
+        ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(7, {300, 301}).c_str()), 0);
+        ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(8, {302}).c_str()), 0);
+        for (int part = 9; part < 120; ++part)
+          ASSERT_EQ(DictUpdateTransferPartsChar(h, 0, Text(part, {part}).c_str()), 0);
+        ASSERT_EQ(DictEndTransaction(h, 0), 0);
+        LexCloseSession(h);
+      }
+      if (tail) {
+        EXPECT_GT(TailStart(path).value_or(0), 8);
+      }
+      if (!c.sql.empty()) PlainSql(path, c.sql);
+      EXPECT_EQ(HighestOf(path, LEX_OPEN_READ, 1), c.highest) << "every text read";
+      EXPECT_EQ(HighestOf(path, LEX_OPEN_READ, 0), c.highest) << "read first, for reading";
+      EXPECT_EQ(HighestOf(path, LEX_OPEN_WRITE, 0), c.highest) << "read first, for writing";
+    }
+  }
+}
+
 // Asks as a reader of many entries does (a merge, an export): enough questions that the
 // rest are answered from what the session read of every text, when that is cheaper.
 void AskAboutMany(long h) {
