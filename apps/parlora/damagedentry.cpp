@@ -26,7 +26,7 @@ std::string DamagedEntryLine(std::string_view headword) {
 }
 
 std::string DamagedEntryText(long handle, std::string_view headword) {
-  if (const std::optional<std::string> index = DamagedIndexText(handle)) return *index;
+  if (const std::optional<std::string> index = DamagedFileText(handle)) return *index;
   return DamagedEntryText(headword);
 }
 

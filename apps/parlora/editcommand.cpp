@@ -202,14 +202,16 @@ bool EntryEditor::CopyIntoUserDictionary(const std::string& typed) {
     return false;
   }
   if (result != 0) {
-    throw CommandError("the entry could not be copied: " + EngineResultText(result));
+    throw CommandError("the entry could not be copied: " +
+                       EngineResultText(m_context.session.Handle(), result));
   }
   // The copy is stored on its own, before the dialog opens: an open dialog holds only its
   // entry's lock, never the dictionary's write transaction, which would keep every other
   // writer out while the person works.
   if (const int committed = LexCommitChanges(m_context.session.Handle(), LEX_DICT_ACTIVE);
       committed != 0) {
-    throw CommandError("the entry could not be copied: " + EngineResultText(committed));
+    throw CommandError("the entry could not be copied: " +
+                       EngineResultText(m_context.session.Handle(), committed));
   }
   return true;
 }
@@ -254,7 +256,8 @@ int EntryEditor::Run(const std::string& typed) {
       return kExitFailure;
     }
     if (result != 0) {
-      throw CommandError("the entry did not load: " + EngineResultText(result));
+      throw CommandError("the entry did not load: " +
+                         EngineResultText(m_context.session.Handle(), result));
     }
     if (inDemoOnly && !CopyIntoUserDictionary(typed)) return 0;
     m_context.out << "Editing \"" << typed << "\" in your dictionary.\n";
@@ -279,7 +282,8 @@ int EntryEditor::Run(const std::string& typed) {
       return m_saveRefused ? kExitFailure : 0;
     }
     if (const int ended = transaction.End(); ended != 0) {
-      m_context.err << "parlora: the entry was not saved: " << EngineResultText(ended) << "\n";
+      m_context.err << "parlora: the entry was not saved: "
+                    << EngineResultText(m_context.session.Handle(), ended) << "\n";
       return kExitFailure;
     }
   }
@@ -298,8 +302,8 @@ int EntryEditor::Run(const std::string& typed) {
     return 0;
   }
   if (reloaded != 0) {
-    m_context.err << "parlora: the saved entry did not load again: " << EngineResultText(reloaded)
-                  << "\n";
+    m_context.err << "parlora: the saved entry did not load again: "
+                  << EngineResultText(m_context.session.Handle(), reloaded) << "\n";
     return kExitFailure;
   }
   m_context.out << "Saved. Your dictionary now holds:\n";

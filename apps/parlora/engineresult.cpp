@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
+#include "apps/parlora/damagedindex.h"
 #include "apps/parlora/filepaths.h"
 #include "lexicon/records/lemmaindex.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -77,6 +79,12 @@ std::string EngineResultWords(int result) {
 
 std::string EngineResultText(int result) {
   return EngineResultWords(result) + " (engine result " + std::to_string(result) + ")";
+}
+
+std::string EngineResultText(long handle, int result) {
+  if (result == LEX_E_FORMAT)
+    if (const std::optional<std::string> damage = DamagedFileText(handle)) return *damage;
+  return EngineResultText(result);
 }
 
 namespace {

@@ -11,6 +11,10 @@ std::string EngineResultWords(int result);
 
 // "WORDS (engine result N)".
 std::string EngineResultText(int result);
+// The same for a result of the session handle; a file refused or unread for damage the session
+// met in it (its index out of order, a table that does not read: damagedindex.h) is named
+// with what in it instead.
+std::string EngineResultText(long handle, int result);
 
 // The same for the result of opening the dictionary file at path: a file of the engine that
 // is damaged (result 106 with the engine's judgement of damage) is said to be damaged, not to

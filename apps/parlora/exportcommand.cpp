@@ -110,7 +110,7 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     }
     // A dictionary whose index stands in another order hides entries from the walk: what was
     // written is not the dictionary, and the entry the walk stood on is sound.
-    if (const std::optional<std::string> index = DamagedIndexText(context.session.Handle())) {
+    if (const std::optional<std::string> index = DamagedFileText(context.session.Handle())) {
       context.err << "parlora: " << *index << "; " << path << " was left as it was\n";
       return kExitFailure;
     }
@@ -205,7 +205,7 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
     }
     if (result != 0) {
       throw CommandError("the entry of \"" + invocation.words[i] +
-                         "\" did not load: " + EngineResultText(result));
+                         "\" did not load: " + EngineResultText(context.session.Handle(), result));
     }
     if (dialect == Dialect::Terminology) {
       entry.ExportTM(output.Get());

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/damagedindex.h"
 #include "apps/parlora/dictionaryprobe.h"
 #include "apps/parlora/filename.h"
 #include "apps/parlora/filepaths.h"
@@ -515,6 +516,12 @@ int ReportImport(CommandContext& context, const ImportRequest& request,
     context.err << "parlora: the word list changed while it was imported (" << ended->counted
                 << " lines when it began, " << ended->read
                 << " read before it ended); the import is not complete\n";
+    return kExitFailure;
+  }
+  // The file itself is damaged: named once, and no line from there on was tried.
+  if (!tally.FileDamage().empty()) {
+    context.err << "parlora: " << DamagedFileText(made, tally.FileDamage())
+                << "; nothing was imported from line " << tally.FileDamageLine() << " on\n";
     return kExitFailure;
   }
   // A cancelled run keeps the lines stored before it, as the summary says; like a cancelled

@@ -208,6 +208,11 @@ void ImportTally::Add(const ImportLineReport& report) {
     case ImportRefusal::Stopped:
       reason = kStopped;
       break;
+    // The file, not the line: said once by the summary, not counted as a line refused.
+    case ImportRefusal::DictionaryDamaged:
+      m_fileDamage = report.character;
+      m_fileDamageLine = report.line;
+      return;
     case ImportRefusal::WordsWouldChange:
       reason = kWordsChangeAsNoun + static_cast<std::size_t>(std::clamp(report.pos, 1, 5) - 1);
       break;

@@ -25,6 +25,10 @@ class ImportTally {
   long Stored() const { return m_stored; }
   // The number of the last line reported: the lines the import read.
   long LinesRead() const { return m_lastLine; }
+  // What in the dictionary file ended the run (the engine's words, LexFileDamage), and at
+  // which line; "" and 0 when the file was not found damaged.
+  const std::string& FileDamage() const { return m_fileDamage; }
+  long FileDamageLine() const { return m_fileDamageLine; }
   long Refused() const;  // every line not stored, duplicates included
   long Failed() const;   // refused for a reason other than a duplicate
   // The refused lines by reason; with verbose, the first kListed line numbers of each. Then
@@ -82,6 +86,8 @@ class ImportTally {
   Count m_firstLetterRaised;
   long m_stored = 0;
   long m_lastLine = 0;
+  std::string m_fileDamage;
+  long m_fileDamageLine = 0;
   struct Named {
     std::size_t reason = kNotWindows1252;  // or kUtf8InWindows1252, kDoubledTag, kUnknownTag,
                                            // kExtraField, kTargetIndexDamaged

@@ -140,9 +140,9 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
       stoppedAfter = merge->StoppedAfter().str();
     }
     // The source is closed by now: the dialog tells of its index; the session of the rest.
-    damagedIndex = DamagedIndexText(context.session.Handle());
-    if (merge != nullptr && merge->SourceIndexDamaged())
-      damagedIndex = DamagedIndexText(invocation.words[0]);
+    damagedIndex = DamagedFileText(context.session.Handle());
+    if (merge != nullptr && !merge->SourceDamage().empty())
+      damagedIndex = DamagedFileText(invocation.words[0], merge->SourceDamage());
   });
   StartMergeDlg(context.session.Handle(), nullptr);
   bar.Bar().EndLine();
@@ -161,7 +161,8 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
                   << "\n";
   }
   if (damagedIndex) {
-    context.err << "parlora: " << *damagedIndex << "; the headwords it hides were not merged\n";
+    context.err << "parlora: " << *damagedIndex
+                << "; the entries it hides or could not read were not merged\n";
   } else if (walkError != 0) {
     context.err << "parlora: the headwords after " << ForTerminal(stoppedAfter)
                 << " could not be read (a damaged index, engine result " << walkError

@@ -184,7 +184,7 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path,
   if (ui.PendingCount() != 0) ui.Reset();
   // A dictionary whose index stands in another order hides entries from the walk: the file's
   // index is named, not the sound entry the walk stood on.
-  if (const std::optional<std::string> index = DamagedIndexText(context.session.Handle()))
+  if (const std::optional<std::string> index = DamagedFileText(context.session.Handle()))
     throw CommandError(*index + "; " + shown + " was not written");
   if (!written) {
     // Damaged rows only: they are the reason.

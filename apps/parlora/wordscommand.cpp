@@ -51,8 +51,8 @@ bool ListTranslations(CommandContext& context, const Invocation& invocation,
   if (result == LEX_E_FORMAT && EntryReadsDamaged(context.session, word))
     throw CommandError(DamagedEntryText(context.session.Handle(), typed));
   if (result != 0)
-    throw CommandError("the translations of \"" + typed +
-                       "\" could not be listed: " + EngineResultText(result));
+    throw CommandError("the translations of \"" + typed + "\" could not be listed: " +
+                       EngineResultText(context.session.Handle(), result));
   if (invocation.Has("--count")) {
     std::vector<char> buffer(kListSize, '\0');
     count += GetTranslationsFromLemma(context.session.Value(), headword.data(), pos, buffer.data(),

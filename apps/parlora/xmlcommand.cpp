@@ -94,8 +94,8 @@ int ToFileAsHtml(CommandContext& context, const Invocation& invocation,
       continue;
     }
     if (result != 0) {
-      throw CommandError("the entry of \"" + invocation.words[i] +
-                         "\" was not written: " + EngineResultText(result));
+      throw CommandError("the entry of \"" + invocation.words[i] + "\" was not written: " +
+                         EngineResultText(context.session.Handle(), result));
     }
     ++appended;
   }

@@ -49,6 +49,9 @@ enum class ImportRefusal : int {
                        // line before it): it gives no field (387)
   Stopped,             // a stop signal ended the line's store: nothing of it was written, and
                        // the run ends (386, with the note that says so)
+  DictionaryDamaged,   // the dictionary file itself is damaged (its index of headwords out of
+                       // order, a table that does not read): nothing of the line was written,
+                       // and the run ends, for no line after it could be stored (386)
 };
 
 struct ImportLineReport {
@@ -65,7 +68,8 @@ struct ImportLineReport {
   // field. For TargetIndexDamaged: the target lemma (UTF-8). For AreasDoNotFit: the number
   // of characters the line's region and areas would take in the translation's record, the
   // separators between them included (CWord::TransferSubjectAreasLength). For KeyFull: the
-  // headword; for TargetIndexFull: the translation's target lemma (both UTF-8).
+  // headword; for TargetIndexFull: the translation's target lemma (both UTF-8). For
+  // DictionaryDamaged: what in the file is damaged, in the engine's words (LexFileDamage).
   std::string character;
 };
 

@@ -74,6 +74,13 @@ constexpr UINT kDictionaryBusy = 740;
 constexpr UINT kStoreStopped = 743;
 
 // A store that failed after a stop signal ended its statement was stopped, not failed.
+// An entry read as damaged in a file the session met damaged as a whole (its index out of
+// order, a table that does not read) is no entry's damage: the file refuses every line.
+ImportRefusal DamagedEntryOrFile(long handle, int dictionary, std::string& fileDamage) {
+  fileDamage = LexFileDamage(handle, dictionary);
+  return fileDamage.empty() ? ImportRefusal::EntryDamaged : ImportRefusal::DictionaryDamaged;
+}
+
 ImportRefusal StoreFailedOrStopped() {
   return win::StopSignal() != 0 ? ImportRefusal::Stopped : ImportRefusal::StoreFailed;
 }
@@ -345,6 +352,7 @@ void CWordListImporter::PumpMessages() {
 
 int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
   m_LinesRead = m_Imported = m_Duplicates = m_EntriesKept = m_ProtocolLines = 0;
+  m_FileDamage.clear();
   const long handle = GetTransHandle();
   if (m_pReader != nullptr && m_pProtocol != nullptr) {
     m_ReadOnly = LexSetBulkDurability(handle, m_Dictionary, 1) == LEX_E_READ_ONLY;
@@ -416,10 +424,13 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       }
       if (!WriteProtocol(result.outcome, note, line.text)) break;
       Report(result);
+      // The file refuses every line after it the same way: it is named once.
+      if (result.refusal == ImportRefusal::DictionaryDamaged) break;
     }
     // Fewer or more lines than counted at the start: the list changed during the run.
     const bool cancelled = m_Stopped || (m_pProgress != nullptr && m_pProgress->m_Cancelled);
-    if (!cancelled && !m_ReadFailed && !m_ProtocolFailed && m_LinesRead != m_LineTotal)
+    if (!cancelled && !m_ReadFailed && !m_ProtocolFailed && m_FileDamage.empty() &&
+        m_LinesRead != m_LineTotal)
       m_ListChanged = true;
     if (m_ListChanged) m_ReadFailed = true;
     m_Kept.Drop();
@@ -648,7 +659,7 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   // A store of an entry read in part would write over what it could not read.
   if (loadResult == LEX_E_FORMAT || UnreadableSenses(entry) > 0) {
     DictAbortTransaction(handle, m_Dictionary);
-    return {Outcome::SaveFailed, ImportRefusal::EntryDamaged};
+    return {Outcome::SaveFailed, DamagedEntryOrFile(handle, m_Dictionary, m_FileDamage)};
   }
   CEditTStruct* translation = nullptr;
   bool duplicate = false;
@@ -803,6 +814,7 @@ void CWordListImporter::Report(const Result& result) {
       result.refusal == ImportRefusal::TagInSeparatedLine)
     report.character = m_TagNamed;
   if (result.refusal == ImportRefusal::TargetIndexDamaged) report.character = m_DamagedIndexLemma;
+  if (result.refusal == ImportRefusal::DictionaryDamaged) report.character = m_FileDamage;
   if (result.refusal == ImportRefusal::AreasDoNotFit) report.character = m_AreasLength;
   if (result.refusal == ImportRefusal::KeyFull || result.refusal == ImportRefusal::TargetIndexFull)
     report.character = m_FullName;
@@ -861,13 +873,18 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
     }
     if (saved == LEX_E_FORMAT) {
       DictAbortTransaction(handle, m_Dictionary);
-      return {Outcome::SaveFailed, ImportRefusal::EntryDamaged};
+      return {Outcome::SaveFailed, DamagedEntryOrFile(handle, m_Dictionary, m_FileDamage)};
     }
     // A stop signal ends the engine's statement: the store failed because the person
     // stopped the run, and asking whether to retry it would undo the stop.
     if (win::StopSignal() != 0) {
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::Stopped};
+    }
+    // A file met damaged as a whole fails every store the same way: asking cannot help.
+    if (LexFileDamage(handle, m_Dictionary)[0] != '\0') {
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, DamagedEntryOrFile(handle, m_Dictionary, m_FileDamage)};
     }
     const HWND owner = m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr;
     const int answer = ShowMessageEx(owner, static_cast<UINT>(kSaveError + m_StringOffset),

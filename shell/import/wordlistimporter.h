@@ -265,6 +265,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   std::string m_DamagedIndexLemma;  // the target lemma whose damaged index refused the line
   std::string m_AreasLength;        // the characters the refused line's subject areas would take
   std::string m_FullName;           // the headword or target lemma whose records were full
+  std::string m_FileDamage;  // what in the dictionary file refused the run (DictionaryDamaged)
   Observer m_Observer;
   bool m_Stopped = false;
   bool m_ProtocolFailed = false;

@@ -230,6 +230,7 @@ void CMergeDlg::OnOK() {
   }
   RunEntries();
   m_SourceIndexDamaged = LexIndexOrderDamaged(handle, m_SourceDict) != 0;
+  m_SourceDamage = LexFileDamage(handle, m_SourceDict);
   if (m_pSourceAreas != nullptr) FreeSGList(std::exchange(m_pSourceAreas, nullptr));
   CloseSource();
   m_RenameMap.RemoveAll();

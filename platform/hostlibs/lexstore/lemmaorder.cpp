@@ -42,7 +42,10 @@ int Order(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool HiddenFromLookUp(Database& db, std::string_view headword) {
-  if (!SpellingHolds(db, headword) || !ScanFinds(db, headword)) return false;
+  // The spelling table is the file's too: emptied or left without the headword's row by
+  // hand, it names nothing, and the index where the look-up led is what tells.
+  if (!SpellingHolds(db, headword)) return IndexOutOfOrderAround(db, headword);
+  if (!ScanFinds(db, headword)) return false;
   db.NoteDisorder(headword);
   return true;
 }

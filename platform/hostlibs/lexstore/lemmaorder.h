@@ -8,7 +8,8 @@
 //  - an exact look-up that finds nothing, or a write of a headword the index does not
 //    reach, asks the spelling table (ordered by bytes, whatever the collation), which holds
 //    every stored headword; where it names the headword, a scan that needs no order
-//    settles it.
+//    settles it. Where it does not (the table is the file's too, and a hand may empty it),
+//    a look-up checks the index around where it led, as a seek does.
 //  - a seek (a look-up of the first headword at or after a text, a walk that starts afresh)
 //    and a new headword's row trust the index to lead to the right place. Each reads the
 //    index where it leads them, kOrderNeighbours rows either side in the stored order, and
@@ -31,7 +32,8 @@ namespace lexstore {
 
 class Database;
 
-// After an exact look-up of headword found nothing: whether the file holds it all the same.
+// After an exact look-up of headword found nothing: whether the file holds it all the same,
+// or the index where the look-up led stands in another order.
 bool HiddenFromLookUp(Database& db, std::string_view headword);
 // Before a write of headword, whose row the index does not reach: whether the file holds
 // one all the same.

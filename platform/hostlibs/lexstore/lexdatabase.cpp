@@ -250,6 +250,8 @@ int Database::MapError(int sqliteCode) {
 int Database::LastError() const {
   const int code = sqlite3_errcode(db_);
   // "no such table" and its kin mean a foreign or damaged file.
+  if (code == SQLITE_ERROR || (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB)
+    metDamage_ = true;
   if (code == SQLITE_ERROR) return LEX_E_FORMAT;
   const int mapped = MapError(code);
   return mapped == LEX_OK ? LEX_E_IO : mapped;
@@ -1078,4 +1080,19 @@ int LexIndexOrderDamaged(long handle, int dict) {
   int rc = LEX_OK;
   const lexstore::Database* db = lexstore::SlotDatabase(handle, dict, rc);
   return db != nullptr && db->Disordered() ? 1 : 0;
+}
+
+const char* LexFileDamage(long handle, int dict) {
+  thread_local std::string t_damage;
+  int rc = LEX_OK;
+  lexstore::Database* db = lexstore::SlotDatabase(handle, dict, rc);
+  if (db == nullptr)
+    t_damage.clear();
+  else if (db->Disordered())
+    t_damage =
+        "its index of headwords stands in another order than this program keeps, which hides "
+        "entries from it";
+  else
+    t_damage = db->FileDamage();
+  return t_damage.c_str();
 }

@@ -261,6 +261,13 @@ class Database {
   void NoteDisorderNamedAt(std::string_view at) { disorderNamedAt_.assign(at); }
   bool DisorderNamedAt(std::string_view at) const { return disordered_ && disorderNamedAt_ == at; }
 
+  // What in the file a failed statement of this connection met, in words after "the
+  // dictionary file is damaged: " (an object of its schema in place of one of the engine's
+  // tables, a table whose pages do not read as that table's); "" when none failed so or
+  // nothing was found. Looked for once, after such a failure: no read pays for it
+  // (filedamage.cpp).
+  const std::string& FileDamage();
+
   // Who is told the keys the calls on this dictionary read and write.
   KeyObserver& keys() { return keys_; }
 
@@ -367,6 +374,9 @@ class Database {
   LastingReads lasting_;
   unsigned long long statementsStarted_ = 0;
   KeyObserver keys_;
+  // A statement failed as SQLite fails on a damaged file or schema (LastError notes it).
+  mutable bool metDamage_ = false;
+  std::optional<std::string> fileDamage_;
   bool disordered_ = false;
   std::string disorderNamed_;
   std::string disorderNamedAt_;

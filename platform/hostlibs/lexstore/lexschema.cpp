@@ -208,6 +208,29 @@ bool SchemaStandsWith(Database& db, const char* script) {
   return ReadSchemaObjects(db, found) && SchemaHoldsScript(found, script);
 }
 
+std::vector<std::string> EngineTableNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, object] : EngineObjects())
+    if (object.type == "table") names.push_back(name);
+  return names;
+}
+
+std::string TableStoodInFor(sqlite3* db) {
+  SchemaObjects found;
+  if (!ReadSchemaObjects(db, found)) return {};
+  for (const auto& [name, object] : EngineObjects()) {
+    if (object.type != "table") continue;
+    const auto at = found.find(name);
+    // A file from before the later scripts lacks their tables until its first write.
+    if (at == found.end() && object.script == kDictionarySchema)
+      return "it lacks the table \"" + name + "\" this program made";
+    if (at != found.end() && at->second.type != "table")
+      return "it holds " + ASchemaKind(at->second.type) + " \"" + name +
+             "\" in place of the table this program made";
+  }
+  return {};
+}
+
 bool SchemaHoldsAsMade(sqlite3* db, const char* name) {
   SchemaObjects found;
   const SchemaObjects& engine = EngineObjects();

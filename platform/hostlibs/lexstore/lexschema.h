@@ -7,6 +7,7 @@
 // of them lacks those, and the engine adds them.
 
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -37,6 +38,13 @@ int OneRowWritten(Database& db, int step);
 // object that script (one of the three above) makes.
 bool SchemaStandsWith(sqlite3* db, const char* script);
 bool SchemaStandsWith(Database& db, const char* script);
+
+// The names of the tables the engine makes.
+std::vector<std::string> EngineTableNames();
+// Where db's schema holds another kind of object under the name of one of the engine's
+// tables (a view in place of "transfer"), or none, in words after "the dictionary file is
+// damaged: "; "" when every one stands as a table or the schema does not read.
+std::string TableStoodInFor(sqlite3* db);
 
 // Whether db's schema holds the object name as the engine (or a former build) makes it.
 bool SchemaHoldsAsMade(sqlite3* db, const char* name);

@@ -157,6 +157,13 @@ int LexFormatDamaged();
 // seek, a walk or a write met it, lemmaorder.h): the file's index is damaged, and the entries
 // named where it was met are sound. 0 while none found it, or for a slot without a dictionary.
 int LexIndexOrderDamaged(long handle, int dict);
+// What in dict's file this session met as damage, in English after "the dictionary file is
+// damaged: ": its lemma index out of the engine's order (as LexIndexOrderDamaged), an object
+// of its schema in place of one of the engine's tables, a table whose pages do not read as
+// that table's (two tables' root pages exchanged by hand). "" while none was met, for a slot
+// without a dictionary, or where a read failed without a cause in the file found. Looked for
+// only after a read of the session failed so: no read pays for it.
+const char* LexFileDamage(long handle, int dict);
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
 enum : int {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "parlorarun.h"
+#include "plainreader.h"
 
 namespace parloratest {
 namespace {
@@ -88,7 +90,7 @@ TEST(ParloraIndexOrder, AHeadwordTheIndexHidesIsNamedDamagedAndNeverStoredTwice)
   const RunResult import =
       parlora.Run({"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--run"});
   EXPECT_NE(import.status, 0);
-  EXPECT_NE(import.out.find("damaged"), std::string::npos) << import.out << import.err;
+  EXPECT_NE((import.out + import.err).find(index), std::string::npos) << import.out << import.err;
   EXPECT_EQ(RowsOf(dict, "Haus"), 1);
 
   const RunResult exported =
@@ -162,6 +164,99 @@ TEST(ParloraIndexOrder, EveryExportAndMergeNamesTheFilesIndex) {
         << run.out;
   }
 }
+
+// Damage to a dictionary file as a whole, done by hand with SQLite's own shell: every command
+// that meets it names the file and what in it (not an entry, not "no dictionary", not an
+// engine number), fails, and leaves the file as it was. A command that reads nothing of what
+// is damaged (the headword list, beside a table of descriptions) goes on.
+struct FileDamage {
+  const char* name;
+  std::string sql;
+  const char* named;     // what in the file is named after "is damaged: "
+  bool inIndex = false;  // the damage lies in the index of headwords, which every command reads
+};
+void PrintTo(const FileDamage& damage, std::ostream* out) { *out << damage.name; }
+
+const FileDamage kFileDamages[] = {
+    {"the index in another order", kByteOrder, "its index of headwords stands in another order",
+     true},
+    {"the spelling table emptied and the index in another order",
+     std::string("DELETE FROM spelling;") + kByteOrder,
+     "its index of headwords stands in another order", true},
+    {"the root pages of the two tables of descriptions exchanged",
+     "CREATE TEMP TABLE roots AS SELECT name, rootpage FROM sqlite_master"
+     " WHERE name IN ('sdesc', 'tdesc');"
+     "PRAGMA writable_schema = ON;"
+     "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM roots"
+     " WHERE roots.name <> sqlite_master.name) WHERE name IN ('sdesc', 'tdesc');"
+     "PRAGMA writable_schema = OFF;",
+     "its tables \"sdesc\" and \"tdesc\" do not read"},
+    {"a view in place of the table of translations",
+     "ALTER TABLE transfer RENAME TO kept; CREATE VIEW transfer AS SELECT * FROM kept",
+     "a view \"transfer\" in place of the table this program made"},
+};
+
+class ParloraFileDamage : public ::testing::TestWithParam<FileDamage> {};
+
+TEST_P(ParloraFileDamage, EveryCommandNamesTheFileAndWhatInIt) {
+  const FileDamage& damage = GetParam();
+  const ParloraRunner parlora;
+  std::string lines = "Haus@@@house@@@n@@@@@@Gebaeude@@@building\nArzt@@@doctor@@@n\n";
+  for (const char* word : {"alt", "blau", "dunkel", "eng", "flach", "kalt"})
+    lines += std::string(word) + "@@@x" + word + "@@@adj\n";
+  const std::string dict = ImportIntoMine(parlora, lines);
+  ASSERT_FALSE(dict.empty());
+  std::ofstream(parlora.Path("more.txt"), std::ios::binary)
+      << "Zwirbel@@@twirl@@@n\nHaus@@@building@@@n\n";
+  ASSERT_EQ(ExecOnDictionaryFile(dict, damage.sql), "");
+  const std::string before = ReadFile(dict);
+  const std::string file = "\"" + dict + "\"";
+  struct Command {
+    std::vector<std::string> args;
+    std::string input;
+    bool readsIndexOnly = false;  // the headwords and their spellings
+  };
+  std::vector<Command> commands = {
+      {{"--user-dict", dict, "look", "Haus"}, "", false},
+      {{"--user-dict", dict, "look", "Hous"}, "", true},
+      {{"--user-dict", dict, "words", "Haus"}, "", false},
+      {{"--user-dict", dict, "xml", "Haus"}, "", false},
+      {{"--user-dict", dict, "list", "--count", "1000"}, "", true},
+      {{"--user-dict", dict, "list", "Haus", "--count", "2"}, "", true},
+      {{"--user-dict", dict, "edit", "Haus"}, "escape\n", false},
+      {{"--user-dict", dict, "export", "--xml", parlora.Path("o.xml")}, "", false},
+      {{"--user-dict", dict, "export", "--dic", parlora.Path("o.dic")}, "", false},
+      {{"--user-dict", dict, "export", "--dialect", "plain", "Haus", "--out", parlora.Path("o.p")},
+       "",
+       false},
+      {{"--user-dict", parlora.Path("fresh.lxd"), "merge", dict, "--mode", "take-source", "--run"},
+       "",
+       false},
+      {{"import", parlora.Path("more.txt"), "--dict", dict, "--run"}, "", false},
+  };
+  // The copy of an entry only the demo dictionary holds goes into the file: refused for it.
+  if (damage.inIndex) commands.push_back({{"--user-dict", dict, "edit", "Herbst"}, "yes\n", false});
+  for (const Command& command : commands) {
+    SCOPED_TRACE(testing::PrintToString(command.args));
+    const RunResult run = parlora.Run(command.args, command.input);
+    const std::string said = run.out + run.err;
+    EXPECT_TRUE(ReadFile(dict) == before) << "the file changed";
+    if (command.readsIndexOnly && !damage.inIndex) continue;
+    EXPECT_NE(run.status, 0) << said;
+    EXPECT_NE(said.find(file), std::string::npos) << said;
+    EXPECT_NE(said.find(damage.named), std::string::npos) << said;
+    for (const char* never : {"entry of", "not a dictionary", "engine result 106", "is damaged (",
+                              "Lines not stored", "no line was read"})
+      EXPECT_EQ(said.find(never), std::string::npos) << never << "\n" << said;
+  }
+  const std::vector<std::string> taken = StoredHeadwords(parlora.Path("fresh.lxd"));
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), "Haus"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ParloraFileDamage, ::testing::ValuesIn(kFileDamages),
+                         [](const ::testing::TestParamInfo<FileDamage>& info) {
+                           return "d" + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace parloratest

@@ -98,6 +98,27 @@ TEST_F(LemmaOrder, AnIndexInAnotherOrderIsNamedDamagedAndGetsNoSecondRow) {
   EXPECT_EQ(RowsOf(path, "Haus"), 1);
 }
 
+// The spelling table emptied by hand before the index was rebuilt in another order: it names
+// no headword the index hides, and the exact look-up of one, or of a headword the file lacks,
+// names the disorder the index shows where the look-up leads, rather than that it is not
+// there.
+TEST_F(LemmaOrder, ALookUpNamesTheDisorderWhereTheSpellingTableNamesNothing) {
+  const std::string emptied = std::string("DELETE FROM spelling;") + kByteOrder;
+  for (const char* word : {"Haus", "Hausx", "mondx"}) {
+    SCOPED_TRACE(word);
+    DamageWith("DELETE FROM lemma; DELETE FROM spelling");
+    for (const std::string& stored : kWords) ASSERT_EQ(PutHeadword(0, stored), 0) << stored;
+    DamageWith("DELETE FROM spelling");
+    EXPECT_EQ(LookUp(h_, word), std::string(word) == "Haus" ? 0 : LEX_NOT_FOUND);
+    EXPECT_EQ(LexIndexOrderDamaged(h_, 0), 0);
+    DamageWith(emptied.c_str());
+    EXPECT_EQ(LookUp(h_, word), LEX_E_FORMAT);
+    EXPECT_NE(LexIndexOrderDamaged(h_, 0), 0);
+    EXPECT_EQ(PutHeadword(0, "Haus"), LEX_E_FORMAT);
+    EXPECT_EQ(RowsOf(Path("user.lxd"), "Haus"), 1);
+  }
+}
+
 TEST_F(LemmaOrder, AnIndexInOrderAnswersAsBefore) {
   for (const std::string& word : kWords) ASSERT_EQ(PutHeadword(0, word), 0) << word;
   DamageWith("SELECT 1");

@@ -138,7 +138,7 @@ TEST_F(LineCost, AHeadwordWrittenInATransactionRunsItsStatementsAlone) {
     unsigned long long statements;  // the write's
   } cases[] = {
       {"Maus", false, 3},   // new: its spelling, the index around it, and its row
-      {"Vogel", true, 3},   // read as missing, still new
+      {"Vogel", true, 2},   // read as missing, still new: the look-up read the index around it
       {"Hund", true, 1},    // read as stored: its row alone
       {"Katze", false, 2},  // stored, but not known to the transaction
   };

@@ -1,0 +1,63 @@
+// What in a dictionary file a failed statement met. SQLite answers a damaged page, or a
+// table whose root page is another table's (exchanged by hand in its schema), with its
+// "malformed" result, and a view standing under a table's name with an error: neither names
+// the table. Asked only after such a failure, this looks at the schema and reads the first
+// row of each of the engine's tables, so that the reader names the file and what in it
+// rather than an entry, or nothing.
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/hostlibs/lexstore/lexdatabase.h"
+#include "platform/hostlibs/lexstore/lexschema.h"
+
+namespace lexstore {
+namespace filedamage {
+
+// Whether the table's first row reads as a row of a table of its kind: the root page of a
+// table of the other kind (keyed by its row number, or by its columns) is "malformed".
+bool FirstRowReads(sqlite3* db, const std::string& table) {
+  const std::string sql = "SELECT 1 FROM main.\"" + table + "\" LIMIT 1";
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return true;  // not a table of the file: the schema's answer covers it
+  }
+  const int rc = sqlite3_step(st) & 0xFF;
+  sqlite3_finalize(st);
+  return rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB;
+}
+
+std::string Quoted(const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += "\"" + names[i] + "\"";
+  }
+  return out;
+}
+
+}  // namespace filedamage
+
+const std::string& Database::FileDamage() {
+  static const std::string kNone;
+  if (!metDamage_ || db_ == nullptr) return kNone;
+  if (fileDamage_) return *fileDamage_;
+  std::string found = TableStoodInFor(db_);
+  if (found.empty()) {
+    std::vector<std::string> unread;
+    for (const std::string& table : EngineTableNames())
+      if (!filedamage::FirstRowReads(db_, table)) unread.push_back(table);
+    if (unread.size() == 1)
+      found = "its table " + filedamage::Quoted(unread) +
+              " does not read as that table (its pages are damaged, or are another table's)";
+    else if (!unread.empty())
+      found = "its tables " + filedamage::Quoted(unread) +
+              " do not read as those tables (their pages are damaged, or are each other's)";
+  }
+  fileDamage_ = std::move(found);
+  return *fileDamage_;
+}
+
+}  // namespace lexstore
