@@ -110,6 +110,7 @@ void ImportTally::Add(const ImportLineReport& report) {
     Note(report.line, m_posTakenAsDefault.lines, m_posTakenAsDefault.first);
   if (report.firstLetterRaised)
     Note(report.line, m_firstLetterRaised.lines, m_firstLetterRaised.first);
+  if (report.shortened) Note(report.line, m_shortened.lines, m_shortened.first);
   std::size_t reason = kReasons;
   // The refusals that name what they met: the first few are listed.
   const auto noteNamed = [&] {
@@ -293,6 +294,11 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
         << " lines stored with a German noun's first letter raised (raised noun letters)\n";
     if (verbose)
       for (const long line : m_firstLetterRaised.first) out << "      line " << line << "\n";
+  }
+  // The library's summary counts them; --verbose names them.
+  if (verbose && m_shortened.lines > 0) {
+    out << m_shortened.lines << " lines stored shortened:\n";
+    for (const long line : m_shortened.first) out << "      line " << line << "\n";
   }
 }
 

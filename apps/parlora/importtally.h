@@ -2,7 +2,8 @@
 // The lines of one import by how they ended, from the library's line hook: the refused
 // lines counted by reason (the protocol's status texts do not tell them apart), with the
 // first line numbers of each for --verbose, the lines whose unknown part of speech was
-// taken as the default, and the lines stored with a German noun's first letter raised.
+// taken as the default, the lines stored with a German noun's first letter raised, and
+// (for --verbose) those stored with a field cut to its limit.
 
 #include <array>
 #include <map>
@@ -84,6 +85,7 @@ class ImportTally {
   std::array<Count, kReasons> m_counts{};
   Count m_posTakenAsDefault;
   Count m_firstLetterRaised;
+  Count m_shortened;  // stored with a field cut to its limit
   long m_stored = 0;
   long m_lastLine = 0;
   std::string m_fileDamage;

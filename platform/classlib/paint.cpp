@@ -74,7 +74,7 @@ void PaintWithParentColors(HWND hwnd, UINT message) {
 }
 }  // namespace
 
-void PaintControl(HWND hwnd) {
+void PaintControl(HWND hwnd, int leastItems) {
   WindowState* s = Find(hwnd);
   if (!s) return;
   const bool ownerDrawnButton = IsOwnerDrawnButton(*s);
@@ -103,13 +103,13 @@ void PaintControl(HWND hwnd) {
     requests.push_back(d);
   } else {
     // Items from the top index down, as far as the control is high (all of them when it has
-    // no height yet).
+    // no height yet), and at least leastItems of them.
     LONG y = 0;
     for (int i = s->topIndex; i < static_cast<int>(s->items.size()); ++i) {
       const ListItem& item = s->items[static_cast<std::size_t>(i)];
       const LONG h =
           static_cast<LONG>((s->style & LBS_OWNERDRAWVARIABLE) ? item.height : s->itemHeight);
-      if (client.bottom > 0 && y >= client.bottom) break;
+      if (client.bottom > 0 && y >= client.bottom && i - s->topIndex >= leastItems) break;
       DRAWITEMSTRUCT d;
       d.CtlType = s->kind == Kind::ListBox ? ODT_LISTBOX : ODT_COMBOBOX;
       d.itemID = static_cast<UINT>(i);

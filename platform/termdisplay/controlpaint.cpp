@@ -218,9 +218,9 @@ void PaintCombo(const PaintContext& pc, const WindowState& s, const CellRect& ar
   pc.canvas.Fill(field, U' ', base | kUnderline);
   const std::u32string text = FromCp1252(ComboText(s));
   const unsigned textAttr = base | kUnderline | (pc.focused && list ? kReverse : kPlain);
-  // A focused list without a choice shows its whole field reversed: else nothing would
-  // tell where the focus is.
-  if (text.empty() && pc.focused && list) pc.canvas.Fill(field, U' ', textAttr);
+  // A focused box without text (a list without a choice, an empty editable box) shows its
+  // whole field reversed: else nothing, or only the caret, would tell where the focus is.
+  if (text.empty() && pc.focused) pc.canvas.Fill(field, U' ', textAttr | kReverse);
   pc.canvas.Text(area.Right() - 3, area.row, s.modified ? U"[^]" : U"[v]", base);
   if (list || !pc.focused) {
     pc.canvas.Text(area.col, area.row, text, textAttr, width);

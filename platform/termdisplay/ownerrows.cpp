@@ -125,9 +125,9 @@ std::vector<std::u32string> OwnerDrawnRows(HWND list, int top, int rows, int col
   if (!s || s->kind != wndlayer::Kind::ListBox || wndlayer::KeepsStrings(*s) ||
       !(s->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
     return lines;
-  // The owner draws the rows from its top index; a row scrolled differently is drawn from
-  // the labels.
-  wndlayer::PaintControl(list);
+  // The owner draws the rows from its top index, every row the display shows (its rows may
+  // be lower than the owner's items); a row scrolled differently is drawn from the labels.
+  wndlayer::PaintControl(list, std::max(0, top - s->topIndex) + rows);
   s = wndlayer::InspectWindow(list);
   if (!s || s->drawnPieces.empty()) return lines;
   const int n = static_cast<int>(s->items.size());

@@ -39,12 +39,8 @@ CellRect CellsOfControl(const WindowState& c) {
     return area;
   }
   CellRect area = CellsOf(c.rect);
+  // A group box's lower edge: see LowerBoxEdges.
   const bool boxed = c.kind == Kind::Button && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
-  // A group box's lower edge goes below the last row it holds, never onto it.
-  if (boxed)
-    area.rows =
-        std::max(area.rows,
-                 (static_cast<int>(c.rect.bottom) + kCellHeightPx - 1) / kCellHeightPx - area.row);
   if (!boxed && c.kind != Kind::Generic && c.kind != Kind::ListBox && IsOneRow(c.rect)) {
     area.row = MiddleRow(c.rect);
     area.rows = 1;
@@ -74,11 +70,71 @@ bool Overlaps(const CellRect& a, const CellRect& b) {
   return a.col < b.Right() && b.col < a.Right() && a.row < b.Bottom() && b.row < a.Bottom();
 }
 
+bool IsGroupBox(const WindowState& c) {
+  return c.kind == Kind::Button && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// Whether `outer` (of control `c`) holds `inner`: a group box within its frame, which is a
+// line of its own; a pane anywhere on it.
+bool Holds(const WindowState& c, const CellRect& outer, const CellRect& inner) {
+  const int edge = IsGroupBox(c) ? 1 : 0;
+  return outer.col + edge <= inner.col && inner.Right() <= outer.Right() - edge &&
+         outer.row + edge <= inner.row && inner.Bottom() <= outer.Bottom() - edge;
+}
+
+// A group box's lower edge lies where its rectangle ends, or lower where a control it holds
+// (one whose top-left corner lies in its rectangle) would be on it: just below that
+// control's last row. So it is never drawn over what it holds, nor over a control close
+// below it.
+void LowerBoxEdges(const std::vector<const WindowState*>& controls, std::vector<CellRect>& areas) {
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (!controls[i] || !IsGroupBox(*controls[i])) continue;
+    const RECT& box = controls[i]->rect;
+    int bottom = areas[i].Bottom();
+    for (std::size_t j = 0; j < controls.size(); ++j) {
+      if (j == i || !controls[j] || IsGroupBox(*controls[j])) continue;
+      const RECT& r = controls[j]->rect;
+      if (r.left >= box.left && r.left < box.right && r.top >= box.top && r.top < box.bottom)
+        bottom = std::max(bottom, areas[j].Bottom() + 1);
+    }
+    areas[i].rows = bottom - areas[i].row;
+  }
+}
+
+// The cells of a row of buttons laid out again from its left, `gap` cells between two: each
+// as wide as its caption needs (never narrower than it was), moved left only as far as the
+// row needs to end within `clip`. Empty when it would leave `clip` or meet another control.
+std::vector<CellRect> FlowedRow(const std::vector<const WindowState*>& controls,
+                                const std::vector<CellRect>& areas,
+                                const std::vector<std::size_t>& row, const CellRect& clip,
+                                int gap) {
+  std::vector<CellRect> flowed;
+  int next = areas[row.front()].col;
+  for (const std::size_t j : row) {
+    CellRect a = areas[j];
+    a.col = std::max(a.col, next);
+    a.cols = std::max(a.cols, CaptionCols(*controls[j]));
+    next = a.Right() + gap;
+    flowed.push_back(a);
+  }
+  // Past the right edge: the row moves left into free cells before it.
+  const int over = flowed.back().Right() - clip.Right();
+  if (over > 0)
+    for (CellRect& a : flowed) a.col -= over;
+  if (flowed.front().col < clip.col) return {};
+  for (std::size_t k = 0; k < controls.size(); ++k) {
+    if (!controls[k] || std::find(row.begin(), row.end(), k) != row.end()) continue;
+    for (const CellRect& a : flowed) {
+      if (!Holds(*controls[k], areas[k], a) && Overlaps(a, areas[k])) return {};
+    }
+  }
+  return flowed;
+}
+
 // A row of one-row buttons where a caption does not fit, or where two touch, is laid out
-// again from its left:
-// each button as wide as its caption needs (never narrower than it was), a blank between
-// two, moved left only as far as the row needs to end within `clip`. The row keeps its old
-// cells when the new ones would leave `clip` or meet another control.
+// again (FlowedRow) with a blank between two buttons; where the row is too wide for that,
+// with none, as their brackets and marks keep captions apart. The row keeps its old cells
+// when neither fits.
 void FlowButtonRows(const std::vector<const WindowState*>& controls, std::vector<CellRect>& areas,
                     const CellRect& clip) {
   std::vector<bool> done(controls.size(), false);
@@ -99,30 +155,9 @@ void FlowButtonRows(const std::vector<const WindowState*>& controls, std::vector
                 (n > 0 && areas[row[n]].col <= areas[row[n - 1]].Right());
     }
     if (!cramped) continue;
-    std::vector<CellRect> flowed;
-    int next = areas[row.front()].col;
-    for (const std::size_t j : row) {
-      CellRect a = areas[j];
-      a.col = std::max(a.col, next);
-      a.cols = std::max(a.cols, CaptionCols(*controls[j]));
-      next = a.Right() + 1;
-      flowed.push_back(a);
-    }
-    // Past the right edge: the row moves left into free cells before it.
-    const int over = flowed.back().Right() - clip.Right();
-    if (over > 0)
-      for (CellRect& a : flowed) a.col -= over;
-    bool fits = flowed.front().col >= clip.col;
-    for (std::size_t k = 0; fits && k < controls.size(); ++k) {
-      if (!controls[k] || std::find(row.begin(), row.end(), k) != row.end()) continue;
-      for (const CellRect& a : flowed) {
-        const CellRect& o = areas[k];
-        const bool holds =
-            o.col <= a.col && o.Right() >= a.Right() && o.row <= a.row && o.Bottom() >= a.Bottom();
-        if (!holds && Overlaps(a, o)) fits = false;
-      }
-    }
-    if (!fits) continue;
+    std::vector<CellRect> flowed = FlowedRow(controls, areas, row, clip, 1);
+    if (flowed.empty()) flowed = FlowedRow(controls, areas, row, clip, 0);
+    if (flowed.empty()) continue;
     for (std::size_t n = 0; n < row.size(); ++n) areas[row[n]] = flowed[n];
   }
 }
@@ -319,6 +354,7 @@ void Painter::PaintChildren(HWND parent, int originCol, int originRow, const Cel
     shown.push_back(visible ? c : nullptr);
     areas.push_back(visible ? CellsOfControl(*c).Moved(originCol, originRow) : CellRect{});
   }
+  LowerBoxEdges(shown, areas);
   FlowButtonRows(shown, areas, clip);
   MakeRoomForCaptions(shown, areas, clip);
   for (std::size_t i = 0; i < children.size(); ++i) {

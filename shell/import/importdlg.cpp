@@ -45,6 +45,8 @@ constexpr std::array<PosButton, 5> kPosButtons = {
     {{1325, 1}, {1328, 2}, {1326, 3}, {1327, 4}, {1331, 5}}};
 
 constexpr UINT kProtocolIncomplete = 409;
+// The lines of those imported that were stored with a field cut to its limit.
+constexpr UINT kStoredShortened = 744;
 
 constexpr int kWordListChosen = 1;
 constexpr int kTargetSetUp = 2;
@@ -282,9 +284,14 @@ void CImportDlg::RestoreActive() {
   ReloadGlobalSGList(handle);
 }
 
-CString CImportDlg::Summary(long read, long imported, long duplicates) const {
+CString CImportDlg::Summary(long read, long imported, long duplicates, long shortened) const {
   CString counts;
   counts.Format(Text(402).GetString(), read, imported, duplicates, read - imported - duplicates);
+  if (shortened > 0) {
+    CString cut;
+    cut.Format(Text(kStoredShortened).GetString(), shortened);
+    counts += cut;
+  }
   return counts;
 }
 
@@ -327,13 +334,14 @@ void CImportDlg::OnOK() {
   long imported = 0;
   long duplicates = 0;
   const int cancelled = importer->Run(&read, &imported, &duplicates);
+  const long shortened = importer->StoredShortened();
   const bool protocolFailed = importer->ProtocolFailed();
   const bool stored = !importer->StorageFailed() && !protocolFailed && !importer->ReadFailed();
   importer.reset();
   if (m_TargetOpened) RestoreActive();
 
   const long errors = read - imported - duplicates;
-  const CString counts = Summary(read, imported, duplicates);
+  const CString counts = Summary(read, imported, duplicates, shortened);
   if (read == 0) {
     // Nothing read: the dialog stays open and says nothing.
   } else if (protocolFailed) {

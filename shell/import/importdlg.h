@@ -73,7 +73,9 @@ class CImportDlg : public CDialog {
   void FocusImportWhenReady();
   // Puts the saved active dictionary back into slot 0 and closes the target.
   void RestoreActive();
-  CString Summary(long read, long imported, long duplicates) const;
+  // String 402 with the counts; then, when some of the lines imported were stored with a
+  // field cut to its limit, how many (744): the log names them.
+  CString Summary(long read, long imported, long duplicates, long shortened) const;
 };
 
 // The protocol name of a word list, in the list's folder: its file name up to the name's

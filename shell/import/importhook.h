@@ -61,6 +61,7 @@ struct ImportLineReport {
   bool posTakenAsDefault = false;  // the line named a part of speech the import does not know
   int pos = 0;                     // the part of speech the line was read as (1 to 5)
   bool firstLetterRaised = false;  // stored with a German noun's first letter raised
+  bool shortened = false;          // stored with a field cut to its limit (note 722)
   // For NotWindows1252: the first such character (UTF-8), or "byte 0xNN", "unit 0xNNNN".
   // For Utf8InWindows1252: the line's first character of several bytes (UTF-8). For
   // DoubledTag, UnknownTag and TagInSeparatedLine: the tag, as the line wrote it (empty for

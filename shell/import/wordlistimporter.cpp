@@ -414,7 +414,9 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       CString note;
       m_PosUnknown = false;
       m_FirstLetterRaised = false;
+      m_FieldCut = false;
       const Result result = ImportLine(line, note);
+      if (result.outcome == Outcome::Stored && m_FieldCut) ++m_StoredShortened;
       if (result.refusal == ImportRefusal::StoreFailed) ++m_EngineStoreFailures;
       if (result.refusal == ImportRefusal::DictionaryBusy) note = Text(kDictionaryBusy);
       // The person stopped the run inside the line's store: no line after it is tried.
@@ -582,23 +584,28 @@ ImportRefusal CWordListImporter::CheckFields(CString& note) {
   if (GetLongestWordLength(m_Source) > wordlistlayout::kLongestWord) {
     CutTo(m_Source, wordlistlayout::kLongestWord);
     note = Text(kTooLong);
+    m_FieldCut = true;
   } else if (GetNotationLength(m_Source) > wordlistlayout::kLongestNotation) {
     CutTo(m_Source, wordlistlayout::kNotationCut);
     note = Text(kTooLong);
+    m_FieldCut = true;
   }
   if (m_Target.GetLength() > wordlistlayout::kLongestTarget) {
     CutTo(m_Target, wordlistlayout::kLongestTarget);
     note = Text(kTooLong);
+    m_FieldCut = true;
   }
   // The limits above still let through fields that the records cannot hold, which would
   // fail every store; such a field is cut until it fits.
   while (wordlistlayout::StoredSourceLength(m_Source) > wordlistlayout::kStoredSource) {
     CutTo(m_Source, m_Source.GetLength() - 1);
     note = Text(kTooLong);
+    m_FieldCut = true;
   }
   while (wordlistlayout::QuotedLength(m_Target) > wordlistlayout::kStoredTarget) {
     CutTo(m_Target, m_Target.GetLength() - 1);
     note = Text(kTooLong);
+    m_FieldCut = true;
   }
   if (m_Source.IsEmpty() || m_Target.IsEmpty()) return ImportRefusal::TooLongToStore;
   return ImportRefusal::None;
@@ -807,6 +814,7 @@ void CWordListImporter::Report(const Result& result) {
   report.posTakenAsDefault = m_PosUnknown;
   report.pos = m_Pos;
   report.firstLetterRaised = m_FirstLetterRaised;
+  report.shortened = result.outcome == Outcome::Stored && m_FieldCut;
   if (result.refusal == ImportRefusal::NotWindows1252) report.character = m_Unmapped;
   if (result.refusal == ImportRefusal::Utf8InWindows1252) report.character = m_Utf8Held;
   if (result.refusal == ImportRefusal::DoubledTag || result.refusal == ImportRefusal::UnknownTag ||

@@ -149,6 +149,9 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   long GetLineTotal() const { return m_LineTotal; }
   // The lines of the last run that kept their stored entry for the next line.
   long EntriesKept() const { return m_EntriesKept; }
+  // The lines of the last run stored with a field cut to its limit (note 722), counted
+  // among those imported.
+  long StoredShortened() const { return m_StoredShortened; }
 
   // The fields of the current line (after SplitLine).
   CString m_Source;
@@ -251,6 +254,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   long m_Imported = 0;
   long m_Duplicates = 0;
   long m_EntriesKept = 0;
+  long m_StoredShortened = 0;
+  bool m_FieldCut = false;  // the current line has a field cut to its limit
   int m_LanguagePair = 0;
   int m_SourceLanguage = 0;
   int m_TargetLanguage = 0;

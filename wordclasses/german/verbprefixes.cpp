@@ -277,6 +277,17 @@ void CGermanGrammar::SplitVerbPrefix(const char* verb, char* separable, char* se
     Put(secondSeparable, s2);
     Put(inseparable, in);
     baseStem[0] = '\0';
+    return;
+  }
+  // The segmenter may read a verb with an inseparable prefix as one stem after the same
+  // separable part ("+vor=erledig%en"): the tables' prefix of that stem holds, as it does for
+  // the verb alone, so that no "ge" comes before it (vorerledigt).
+  const std::size_t prefix = std::strlen(in);
+  if (separable[0] && !inseparable[0] && prefix > 0 && Equal(s, separable) &&
+      Equal(s2, secondSeparable) && StartsWith(baseStem, in) &&
+      std::strlen(baseStem) >= prefix + 3) {
+    Put(inseparable, in);
+    Put(baseStem, std::string(baseStem + prefix));
   }
 }
 

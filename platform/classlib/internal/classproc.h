@@ -25,8 +25,10 @@ LRESULT SharedProc(WindowState& state, UINT message, WPARAM wParam, LPARAM lPara
 std::unique_ptr<CWnd> MakeWrapper(Kind kind);
 // Repaints a window: owner-drawn list boxes ask their parent to draw each shown item.
 void Paint(HWND hwnd);
-// Owner-drawn controls only: the parent draws each part (WM_DRAWITEM).
-void PaintControl(HWND hwnd);
+// Owner-drawn controls only: the parent draws each part (WM_DRAWITEM); a list the items its
+// client area shows, and at least `leastItems` of them (a display with rows of its own
+// height shows more).
+void PaintControl(HWND hwnd, int leastItems = 0);
 // The class's own answer to WM_PAINT.
 void PaintDefault(WindowState& s);
 // How many rows of a list box fit its client area (at least 1; all of them while it has no

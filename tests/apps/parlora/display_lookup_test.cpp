@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "parlorarun.h"
 #include "tests/support/temp_folder.h"
@@ -518,6 +519,129 @@ TEST_F(ParloraLookupDisplay, AnEntryBeingEditedShowsTheNoteAndTheOtherSenses) {
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
   editor->SendKeys({"Escape"});
   ASSERT_TRUE(editor->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// At 80 columns the button row of an entry chosen from the word list holds New and Edit
+// beside the others and the list's button: every caption shows whole with its brackets, one
+// after the other, whether the entry is the demo's or the person's own, in either language.
+TEST_F(ParloraLookupDisplay, TheButtonRowShowsEveryCaptionWholeAtEightyColumns) {
+  {
+    std::ofstream words(folder_.Native("own.txt"));
+    words << "Hausboot@@@houseboat@@@n\n";
+  }
+  ASSERT_EQ(std::system(("cd " + folder_.Native() +
+                         " && XDG_CONFIG_HOME=" + folder_.Native("config") + " " + PARLORA_PROGRAM +
+                         " --ui en import own.txt --dict user.lxd --run >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  const struct {
+    const char* ui;
+    const char* typed;  // a start of the headword: the list opens, New stays
+    const char* entry;  // a text of the entry once chosen
+    std::vector<std::string> captions;
+  } cases[] = {
+      {"de",
+       "Hau",
+       "Bauwesen",
+       {"[Neu]", "<Bearbeiten>", "[Idiomatik...]", "[Kopieren]", "[Hilfe]",
+        "[Stichwortliste ausblenden]"}},
+      {"de",
+       "Hausbo",
+       "houseboat",
+       {"[Neu]", "<Bearbeiten>", "[Idiomatik...]", "[Kopieren]", "[Hilfe]",
+        "[Stichwortliste ausblenden]"}},
+      {"en",
+       "Hau",
+       "building",
+       {"[New]", "<Edit (B)>", "[Idioms...]", "[Copy (K)]", "[Help]", "[Do not show word list]"}},
+      {"en",
+       "Hausbo",
+       "houseboat",
+       {"[New]", "<Edit (B)>", "[Idioms...]", "[Copy (K)]", "[Help]", "[Do not show word list]"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ui) + ", " + c.typed);
+    TmuxSession tmux("cd " + folder_.Native() + " && XDG_CONFIG_HOME=" + folder_.Native("config") +
+                         " " + PARLORA_PROGRAM + " --user-dict " + folder_.Native("user.lxd") +
+                         " --ui " + c.ui + " lookup " + c.typed,
+                     80, 24);
+    std::string screen;
+    // The list shows; Tab to it and Down chooses its first headword, whose entry shows.
+    ASSERT_TRUE(tmux.WaitFor(c.captions.back(), &screen)) << screen;
+    tmux.SendKeys({"Tab", "Tab", "Down"});
+    ASSERT_TRUE(tmux.WaitUntil(
+        [&](const std::string& s) {
+          return s.find(c.entry) != std::string::npos &&
+                 ScreenRow(s, 22).find(c.captions[1]) != std::string::npos &&
+                 ScreenRow(s, 22).find(c.captions.back()) != std::string::npos;
+        },
+        &screen))
+        << screen;
+    const std::string row = ScreenRow(screen, 22);
+    std::size_t end = 0;
+    for (const std::string& caption : c.captions) {
+      const std::size_t at = row.find(caption);
+      ASSERT_NE(at, std::string::npos) << caption << "\n" << screen;
+      EXPECT_GE(at, end) << caption << "\n" << screen;
+      end = at + caption.size();
+    }
+    tmux.SendKeys({"Escape"});
+    ASSERT_TRUE(tmux.WaitFor("[exit 0]", &screen)) << screen;
+  }
+}
+
+// The translation's dialog at 120 by 40 in German, whose captions are longer: the buttons
+// beside the tree stay inside the subject areas' frame, every area shows its tick box, and
+// the region's box without a choice shows the focus when Tab brings it there.
+TEST_F(ParloraLookupDisplay, TheTranslationsDialogKeepsItsFramesAndTickBoxes) {
+  TmuxSession tmux("cd " + folder_.Native() + " && XDG_CONFIG_HOME=" + folder_.Native("config") +
+                       " " + PARLORA_PROGRAM + " --user-dict " + folder_.Native("user.lxd") +
+                       " --ui de edit Haus",
+                   120, 40);
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitFor("< Ja >", &screen)) << screen;
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForAll({"Haus", "Hilfe"}, &screen)) << screen;
+  for (int i = 0; i < 5; ++i) tmux.SendKeys({"Right"});
+  tmux.SendKeys({"Enter"});
+  const std::vector<std::string> areas = {"Bauwesen", "Finanzwesen", "Informatik",
+                                          "Recht",    "Theater",     "Wirtschaft"};
+  ASSERT_TRUE(tmux.WaitUntil(
+      [](const std::string& s) {
+        return s.find(
+                   "\xC3\x9C"
+                   "bersetzung und Sachgebiete") != std::string::npos &&
+               s.find("Wirtschaft") != std::string::npos &&
+               s.find("[Hinzuf\xC3\xBCgen...]") != std::string::npos &&
+               s.find("[   Hilfe    ]") != std::string::npos;
+      },
+      &screen))
+      << screen;
+  for (const std::string& area : areas)
+    EXPECT_TRUE(screen.find("[x]" + area) != std::string::npos ||
+                screen.find("[ ]" + area) != std::string::npos)
+        << area << "\n"
+        << screen;
+  // The frame's right edge: the corner on the row of its title.
+  const int titleRow = CellOf(screen, "Sachgebiete \xE2\x94\x80").second;
+  const int edge = CellOf(ScreenRow(screen, titleRow), "\xE2\x94\x90").first;
+  const auto [addCol, addRow] = CellOf(screen, "[Hinzuf\xC3\xBCgen...]");
+  EXPECT_LT(addCol + 15, edge + 1) << screen;
+  EXPECT_NE(ScreenRow(screen, addRow).find("...]\xE2\x94\x82"), std::string::npos) << screen;
+  // The region's box has no choice: the focus shows as its field reversed (beside the
+  // entry's chosen field behind the dialog).
+  tmux.SendKeys({"Tab"});
+  ASSERT_TRUE(tmux.WaitUntil(
+      [](const std::string& s) {
+        return ReversedTexts(s).find("|" + std::string(30, ' ')) != std::string::npos &&
+               ReversedTexts(s).find("building") == std::string::npos;
+      },
+      &screen, true))
+      << testsupport::PlainText(screen);
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForGone("Sachgebiete", &screen)) << screen;
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("[exit 0]", &screen)) << screen;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ const ParticipleCase kImportedParticiples[] = {
     {"bestellen", "einbestellen", "(bestellte ein, hat einbestellt)"},
     {"erledigen", "erledigt", "(erledigte, hat erledigt)"},
     {"verkaufen", "weiterverkaufen", "(verkaufte weiter, hat weiterverkauft)"},
+    {"erledigen", "vorerledigen", "(erledigte vor, hat vorerledigt)"},
     // Inseparable, and separable on a plain verb.
     {"stellen", "bestellen", "(bestellte, hat bestellt)"},
     {"legen", "erledigen", "(erledigte, hat erledigt)"},

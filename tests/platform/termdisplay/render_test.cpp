@@ -390,6 +390,18 @@ TEST_F(TerminalDisplay, AFocusedListWithoutAChoiceShowsWhereTheFocusIs) {
   EXPECT_NE(closed.find("sel=0"), std::string::npos) << closed;
 }
 
+TEST_F(TerminalDisplay, AFocusedEditableComboWithoutTextShowsWhereTheFocusIs) {
+  // Its field shows reversed, as a list's without a choice does; typing fills it.
+  const auto tmux = Show("emptycombo");
+  EXPECT_TRUE(ShowsReversed(*tmux, "             |"));
+  tmux->SendKeys({"BTab"});
+  EXPECT_TRUE(ShowsReversed(*tmux, "         |"));
+  tmux->SendText("Rot");
+  EXPECT_TRUE(ShowsReversed(*tmux, ""));
+  const std::string closed = ClosedWith(*tmux);
+  EXPECT_NE(closed.find("11 combo \"Rot\""), std::string::npos) << closed;
+}
+
 TEST_F(TerminalDisplay, TheMouseClicksControls) {
   const auto tmux = Show("buttons");
   tmux->Click(17, 3);  // "[ ] Off"

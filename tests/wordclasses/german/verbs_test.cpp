@@ -230,6 +230,9 @@ TEST(VerbPrefixes, AnalyseVerbWithAndWithoutTheSegmenter) {
   EXPECT_EQ(U(s1) + "|" + U(in) + "|" + U(stem), "vor|be|reit");
   g.AnalyseVerb("anfangen", s1, s2, in, stem);
   EXPECT_EQ(U(s1) + "|" + U(in) + "|" + U(stem), "an||fang");
+  // The segmenter reads +vor=erledig%en: the inseparable prefix of the stem is the tables'.
+  g.AnalyseVerb("vorerledigen", s1, s2, in, stem);
+  EXPECT_EQ(U(s1) + "|" + U(in) + "|" + U(stem), "vor|er|ledig");
   g.AnalyseVerb("", s1, s2, in, stem);
   EXPECT_TRUE(stem.IsEmpty());
   char a[200], b[200], c[200], d[200];

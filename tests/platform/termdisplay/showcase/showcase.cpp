@@ -107,6 +107,8 @@ void Build(const std::string& kind, ShowcaseWindow& w) {
     for (const char* item : {"Apfel", "Birne"})
       ::SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     make("Button", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, At(0, 2, 10, 1), 2);
+    // An editable box without text, after Cancel in the Tab order.
+    make("ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, At(12, 2, 12, 5), 11);
     ::SetFocus(list);
   } else if (kind == "list") {
     const HWND list =
