@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,28 +128,36 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     const CStringList& leftOut = dialog->GetLeftOut();
     const CStringList& notLoaded = dialog->GetNotLoaded();
     const CStringList& damaged = dialog->GetDamaged();
+    // The entries left out are named before the file takes the target's place: naming reads
+    // each again, and a stop meanwhile still cancels the export.
+    std::ostringstream named;
     const auto name = [&](const CStringList& words, const char* reason) {
-      for (POSITION pos = words.GetHeadPosition(); pos != nullptr;)
-        context.err << "  " << LeftOutEntryText(context.session, words.GetNext(pos).str(), reason)
-                    << "\n";
+      for (POSITION pos = words.GetHeadPosition(); pos != nullptr && !StopRequested();)
+        named << "  " << LeftOutEntryText(context.session, words.GetNext(pos).str(), reason)
+              << "\n";
     };
     const int missing = leftOut.GetCount() + notLoaded.GetCount() + damaged.GetCount();
     // A walk that could not read on (a damaged index) leaves out every entry after it.
     const int walkError = dialog->GetWalkError();
     // An export that holds none of the entries asked for leaves an earlier one as it was.
     const bool none = missing >= dialog->GetEntryCount();
-    if (!none) output.Commit();  // throws naming the file and the reason
-    if (none) context.err << "parlora: not exported:\n";
     name(leftOut, "its entry XML could not be built");
     name(notLoaded, "its entry did not load");
     // Rows the walk stepped over: their index or headword could not be read.
     for (POSITION pos = damaged.GetHeadPosition(); pos != nullptr;)
-      context.err << "  " << DamagedEntryText(damaged.GetNext(pos).view()) << "\n";
+      named << "  " << DamagedEntryText(damaged.GetNext(pos).view()) << "\n";
     if (walkError != 0) {
-      context.err << "  the entries after " << ForTerminal(dialog->GetLastHeadword().str())
-                  << ": the next headword could not be read (a damaged index, engine result "
-                  << walkError << ")\n";
+      named << "  the entries after " << ForTerminal(dialog->GetLastHeadword().str())
+            << ": the next headword could not be read (a damaged index, engine result " << walkError
+            << ")\n";
     }
+    if (StopRequested()) {
+      context.err << "parlora: the export was cancelled; " << path << " was left as it was\n";
+      return kExitFailure;
+    }
+    if (!none) output.Commit();  // throws naming the file and the reason
+    if (none) context.err << "parlora: not exported:\n";
+    context.err << named.str();
     if (none) {
       context.err << "parlora: no entry of your dictionary could be exported; " << path
                   << " was left as it was\n";

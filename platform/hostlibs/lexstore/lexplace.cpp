@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/files/foldercontrol.h"
+#include "platform/files/groups.h"
 #include "platform/files/heldfolder.h"
 #include "platform/files/keptfile.h"
 #include "platform/files/place.h"
@@ -293,8 +294,8 @@ int JudgePlace(const std::shared_ptr<const win::HeldFolder>& folder, const std::
   } else if (trust.cause == win::KeptFileTrust::Cause::StrangersFile) {
     return RefusePlace("the dictionary " + Quoted(shown) + " " + trust.Words() +
                        ": it is not written for you, nor is anything made beside it; it is "
-                       "read as it stands where everyone may read it, or copy it into a file "
-                       "of your own");
+                       "read as it stands where its owner lets you read it, or copy it into a "
+                       "file of your own");
   }
   // An owner's right to write the file cannot be taken away: the owner is asked, or a copy
   // is used.
@@ -360,6 +361,13 @@ void FindFileFolder(int fd, const struct stat& status, Place& out) {
   out.fileName = name;
 }
 
+// Whether the owner of a file lets the caller read it by its mode: everyone, or the file's
+// group with the caller in it (a member reads a file its owner keeps for the group).
+bool OwnerLetsRead(const struct stat& status) {
+  if ((status.st_mode & S_IROTH) != 0) return true;
+  return (status.st_mode & S_IRGRP) != 0 && win::ProcessInGroup(status.st_gid);
+}
+
 // FindPlaceToRead for the path reach, named shown.
 int PlaceToRead(const std::string& reach, const std::string& shown, Place& out,
                 const LexFileSeen* seen = nullptr) {
@@ -369,7 +377,7 @@ int PlaceToRead(const std::string& reach, const std::string& shown, Place& out,
   const win::Descriptor found(::open(reach.c_str(), O_PATH | O_CLOEXEC));
   struct stat status {};
   if (!found || ::fstat(found.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      !IsStranger(status.st_uid) || (status.st_mode & S_IROTH) == 0)
+      !IsStranger(status.st_uid) || !OwnerLetsRead(status))
     return LEX_E_PLACE;
   if (seen != nullptr && !IsSeen(found, status, *seen)) return RefuseReplaced(shown);
   const std::string judged = "/proc/self/fd/" + std::to_string(found.Get());

@@ -53,12 +53,13 @@ int FindPlaceAt(const std::shared_ptr<const win::HeldFolder>& folder, const std:
                 const std::string& shown, Place& out, const LexFileSeen* seen = nullptr);
 
 // For a reader refused by FindPlace (LEX_E_PLACE): the file at given, as any reader reaches
-// it, when it is another user's plain file that everyone may read. Such a file is read as it
-// stands (nothing made or written beside it, its log not read), for its owner decides what
-// it holds anyway: the system dictionary of another user's build, a dictionary a person was
-// given. LEX_OK with out.file set; otherwise LEX_E_PLACE, FindPlace's cause kept (or /proc's,
-// when it is missing). A file of the caller or root, or one its owner keeps from others, is
-// not read so: a link or folder on the way that another user controls could lead the reader
+// it, when it is another user's plain file that its owner lets the caller read (everyone, or
+// the file's group with the caller in it). Such a file is read as it stands (nothing made
+// or written beside it; its owner's log read where it may be: ownerslog.h), for its owner
+// decides what it holds anyway: the system dictionary of another user's build, a dictionary
+// a person was given. LEX_OK with out.file set; otherwise LEX_E_PLACE, FindPlace's cause kept (or
+// /proc's, when it is missing). A file of the caller or root, or one its owner keeps from others,
+// is not read so: a link or folder on the way that another user controls could lead the reader
 // there and show the caller's own words as that user's.
 int FindPlaceToRead(const std::string& given, Place& out);
 

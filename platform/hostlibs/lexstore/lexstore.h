@@ -59,8 +59,8 @@
 // dictionary's log, and a link there as a missing one. Anything else is LEX_E_PLACE, with
 // its cause in LexPlaceRefusal, before a byte is read or written; creating a dictionary
 // judges its folder the same way. A reader is not refused another user's dictionary that
-// everyone may read, there or reached through such a place: it reads the file as it stands
-// (LexReadsAsItStands).
+// its owner lets it read (everyone, or the file's group with the reader in it), there or
+// reached through such a place: it reads the file as it stands (LexReadsAsItStands).
 //
 // A file with more than one name (a hard link) is never opened for writing (LEX_E_LINKED):
 // the write-ahead log and its index are named after the name a file is opened by, so what

@@ -309,6 +309,194 @@ TEST_F(OwnersDictionary, ReadersAnswerWhileTheOwnersWriteIsHeld) {
   EXPECT_FALSE(Says(after.out + after.err, "damaged")) << after.err;
 }
 
+// A dictionary its owner keeps for the folder's group (0640, the group's), in a folder of 0755
+// and of 0750: a member of the group reads it (look, list, export, a merge from it) as it
+// stands, with no word of refusal, and nothing is made or changed there; a user outside the
+// group is refused and shown nothing of it.
+TEST_F(OwnersDictionary, AMemberReadsADictionaryItsOwnerKeepsForTheGroup) {
+  MakeDictionary(0);
+  const group* entry = ::getgrnam(group_.c_str());
+  ASSERT_NE(entry, nullptr);
+  ASSERT_EQ(::chown(dict_.c_str(), owner_.uid, entry->gr_gid), 0);
+  ASSERT_EQ(::chmod(dict_.c_str(), 0640), 0);
+  const ParloraRunner& member = RunnerOf(member_);
+  for (const mode_t folderMode : {0755, 0750}) {
+    SCOPED_TRACE("folder " + std::to_string(folderMode == 0755 ? 755 : 750));
+    ASSERT_EQ(::chmod(own_.c_str(), folderMode), 0);
+    const auto before = FolderSnapshot(own_);
+    const std::string out = member.Path("out.xml");
+    const std::string mine = member.Path("mine" + std::to_string(folderMode) + ".df");
+    const struct {
+      const char* name;
+      std::vector<std::string> args;
+      const char* shows;  // in standard output, or in the file --xml names
+    } uses[] = {
+        {"look", {"--user-dict", dict_, "--pair", "de-fr", "look", "Alt"}, "old"},
+        {"list", {"--user-dict", dict_, "--pair", "de-fr", "list", "A"}, "Alt"},
+        {"export", {"--user-dict", dict_, "--pair", "de-fr", "export", "--xml", out}, "old"},
+        {"merge source",
+         {"--user-dict", mine, "--pair", "de-fr", "merge", dict_, "--mode", "take-source", "--run"},
+         ""},
+    };
+    for (const auto& use : uses) {
+      SCOPED_TRACE(use.name);
+      const RunResult run = member.RunWithin(member_.Launcher(), use.args);
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      for (const char* refusal : {"reading only", "not opened", "refused", "cannot", "damaged"})
+        EXPECT_FALSE(Says(run.err, refusal)) << run.err;
+      const std::string shown = std::string(use.name) == "export" ? ReadFile(out) : run.out;
+      EXPECT_TRUE(Says(shown, use.shows)) << shown;
+    }
+    const RunResult merged = member.RunWithin(
+        member_.Launcher(), {"--user-dict", mine, "--pair", "de-fr", "look", "Alt"});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_TRUE(Says(merged.out, "old")) << merged.out << merged.err;
+    const RunResult outside = As(outsider_, {"look", "Alt"});
+    EXPECT_NE(outside.status, 0) << outside.out;
+    EXPECT_FALSE(Says(outside.out, "old")) << outside.out;
+    EXPECT_TRUE(Says(outside.err, "parlora: ")) << outside.err;
+    EXPECT_EQ(FolderSnapshot(own_), before);
+  }
+}
+
+// The launcher of a parlora that holds the read `after` (from 1) of the file whose name ends
+// with `file` until a signal comes (0: holds none, and tells the reads it made), standard
+// error joined to standard output.
+std::vector<std::string> HoldingRead(std::vector<std::string> launcher, const std::string& file,
+                                     long after) {
+  launcher.insert(
+      launcher.end(),
+      {"/usr/bin/env", std::string("LD_PRELOAD=") + PARLORA_HOLD_READ, "PARLORA_HOLD_FILE=" + file,
+       "PARLORA_HOLD_AFTER=" + std::to_string(after), "/bin/sh", "-c", "exec \"$@\" 2>&1", "sh"});
+  return launcher;
+}
+
+// A parlora run of args whose read of file may be held, in a runner's folder.
+struct HeldRun {
+  std::vector<std::string> args;
+  std::string folder;  // the runner's
+  std::vector<std::string> launcher;
+  std::string file;
+
+  // How many reads of file a whole run makes; 0 when not told.
+  long Reads() const {
+    Interactive run(args, folder, folder + "/config", HoldingRead(launcher, file, 0));
+    run.Finish();
+    const std::string& out = run.Output();
+    const std::size_t at = out.rfind("lexstore: reads ");
+    return at == std::string::npos ? 0 : std::atol(out.c_str() + at + 16);
+  }
+
+  // The run stopped by signal while its read `after` is held: its exit status (-2 when the
+  // read was never held) and what it said.
+  std::pair<int, std::string> StoppedAt(long after, int signal) const {
+    Interactive run(args, folder, folder + "/config", HoldingRead(launcher, file, after));
+    if (!run.AwaitOutput("lexstore: a read held")) {
+      run.Finish();
+      return {-2, run.Output()};
+    }
+    run.Signal(signal);
+    const int status = run.Finish();
+    return {status, run.Output()};
+  }
+};
+
+// What a stopped export must leave: the earlier file at the target as it was, no scratch
+// beside it, nothing said to be exported, the signal named by the exit status; of a sound
+// file, no entry named damaged.
+void ExpectCancelled(const std::pair<int, std::string>& stopped, int signal,
+                     const std::string& target, bool sound = true) {
+  // What it said, without the many lines of a long walk that named damaged rows.
+  const std::string said =
+      stopped.second.substr(0, 1000) + " ... " +
+      stopped.second.substr(stopped.second.size() > 1000 ? stopped.second.size() - 1000 : 0);
+  ASSERT_NE(stopped.first, -2) << "the read was never held: " << said;
+  EXPECT_EQ(stopped.first, 128 + signal) << said;
+  EXPECT_FALSE(Says(stopped.second, "Exported")) << said;
+  EXPECT_TRUE(Says(stopped.second, "cancelled")) << said;
+  if (sound) {
+    EXPECT_FALSE(Says(stopped.second, "damaged")) << said;
+  }
+  EXPECT_TRUE(ReadFile(target) == "earlier\n") << "the earlier file was replaced";
+  const auto beside = FolderSnapshot(std::filesystem::path(target).parent_path().string());
+  EXPECT_EQ(beside.size(), 1u) << "a scratch left beside the target";
+}
+
+// A stop (SIGINT, SIGTERM) that lands inside a read of the engine while an export of the
+// owner's dictionary walks it, by a member of the owner's group and by a user outside it, is a
+// cancel. The read held is half way through the reads a whole export makes, so that the walk
+// is under way.
+TEST_F(OwnersDictionary, AStopInsideAReadOfTheExportsWalkCancelsIt) {
+  if (std::string(PARLORA_HOLD_READ).empty())
+    GTEST_SKIP() << "the sanitizers' run-time must come before a preloaded library";
+  MakeDictionary(6000);
+  for (const Account* reader : {&member_, &outsider_}) {
+    SCOPED_TRACE(reader->name);
+    const ParloraRunner& runner = RunnerOf(*reader);
+    const std::string target = runner.Path("target/out.xml");
+    ASSERT_TRUE(std::filesystem::create_directories(runner.Path("target")));
+    ASSERT_EQ(::chown(runner.Path("target").c_str(), reader->uid, reader->gid), 0);
+    const HeldRun run{{"--user-dict", dict_, "--pair", "de-fr", "export", "--xml", target},
+                      runner.Path(),
+                      reader->LauncherArgs(),
+                      "/words.df"};
+    const long reads = run.Reads();
+    ASSERT_GT(reads, 20) << "the reads were not counted";
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(signal);
+      std::ofstream(target) << "earlier\n";
+      ASSERT_EQ(::chown(target.c_str(), reader->uid, reader->gid), 0);
+      ExpectCancelled(run.StoppedAt(reads / 2, signal), signal, target);
+    }
+  }
+}
+
+// The same stop while the owner imports into the dictionary meanwhile (its commits in its
+// log, its checkpoints copying them into the file): a cancel, and the owner's import goes on.
+TEST_F(OwnersDictionary, AStopInsideAReadOfTheExportsWalkCancelsItWhileTheOwnerImports) {
+  if (std::string(PARLORA_HOLD_READ).empty())
+    GTEST_SKIP() << "the sanitizers' run-time must come before a preloaded library";
+  MakeDictionary(6000);
+  const Account& reader = member_;
+  const ParloraRunner& runner = RunnerOf(reader);
+  const std::string target = runner.Path("target/out.xml");
+  ASSERT_TRUE(std::filesystem::create_directories(runner.Path("target")));
+  ASSERT_EQ(::chown(runner.Path("target").c_str(), reader.uid, reader.gid), 0);
+  const HeldRun run{{"--user-dict", dict_, "--pair", "de-fr", "export", "--xml", target},
+                    runner.Path(),
+                    reader.LauncherArgs(),
+                    "/words.df"};
+  const long reads = run.Reads();
+  ASSERT_GT(reads, 20) << "the reads were not counted";
+
+  const ParloraRunner& own = RunnerOf(owner_);
+  const std::string list = own.Path("long.txt"), protocol = own.Path("long.prt");
+  {
+    std::ofstream lines(list, std::ios::binary);
+    for (int n = 0; n < 60000; ++n) lines << NewWord(9, n) << "@@@new" << n << "@@@n\n";
+  }
+  (void)!::chown(list.c_str(), owner_.uid, owner_.gid);
+  Interactive importer({"--user-dict", own.Path("own.df"), "--pair", "de-fr", "import", list,
+                        "--dict", own_ + "/words", "--protocol", protocol, "--run"},
+                       own.Path(), own.Path("config"), owner_.LauncherArgs());
+  ASSERT_TRUE(importer.Started());
+  // The owner has committed lines (into its log) before the export begins.
+  for (int look = 0; !Says(ReadFile(protocol), "gespeichert-") && importer.Running(); ++look)
+    std::this_thread::yield();
+  ASSERT_TRUE(importer.Running()) << importer.Output();
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    std::ofstream(target) << "earlier\n";
+    ASSERT_EQ(::chown(target.c_str(), reader.uid, reader.gid), 0);
+    const auto stopped = run.StoppedAt(reads / 2, signal);
+    ExpectCancelled(stopped, signal, target);
+  }
+  EXPECT_TRUE(importer.Running()) << "the owner's import ended before the stops: "
+                                  << importer.Output();
+  importer.Signal(SIGTERM);
+  importer.Finish();
+}
+
 }  // namespace readwhileowned
 
 namespace readwhileowned {
@@ -382,6 +570,71 @@ TEST(ParloraWalkOverDamagedRows, AStopAmongDamagedRowsCancelsTheExport) {
   EXPECT_FALSE(Says(run.Output(), "Exported")) << run.Output();
   EXPECT_TRUE(Says(run.Output(), "cancelled")) << run.Output();
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A stop (SIGINT, SIGTERM) that lands inside a read of the engine while an export walks the
+// person's own dictionary is a cancel, as one in another user's.
+TEST(ParloraWalkOverDamagedRows, AStopInsideAReadOfTheWalkCancelsTheExportOfYourOwn) {
+  if (std::string(PARLORA_HOLD_READ).empty())
+    GTEST_SKIP() << "the sanitizers' run-time must come before a preloaded library";
+  const ParloraRunner parlora;
+  std::ostringstream lines;
+  for (int n = 0; n < 6000; ++n) lines << "Wort" << 10000 + n << "@@@word@@@n\n";
+  const std::string mine = ImportIntoMine(parlora, lines.str());
+  ASSERT_FALSE(mine.empty());
+  const std::string target = parlora.Path("target/out.xml");
+  ASSERT_TRUE(std::filesystem::create_directories(parlora.Path("target")));
+  const HeldRun run{{"--user-dict", mine, "export", "--xml", target},
+                    parlora.Path(),
+                    {},
+                    "/" + std::filesystem::path(mine).filename().string()};
+  const long reads = run.Reads();
+  ASSERT_GT(reads, 20) << "the reads were not counted";
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    std::ofstream(target) << "earlier\n";
+    ExpectCancelled(run.StoppedAt(reads / 2, signal), signal, target);
+  }
+}
+
+// The same stop landing inside a read of an export whose entries do not load (their index
+// text unreadable): in the walk, and after it while the entries it left out are named (each
+// read again), before anything is said to be exported. A cancel all the same, never an
+// export of what was walked. The entries are more than the engine's page cache holds, so
+// that each stretch reads the file.
+TEST(ParloraWalkOverDamagedRows, AStopWhileTheEntriesLeftOutAreWalkedOrNamedCancelsTheExport) {
+  if (std::string(PARLORA_HOLD_READ).empty())
+    GTEST_SKIP() << "the sanitizers' run-time must come before a preloaded library";
+  const ParloraRunner parlora;
+  std::ostringstream lines;
+  for (int n = 0; n < 500; ++n) lines << "Mitte" << 10000 + n << "@@@middle@@@n\n";
+  for (int n = 0; n < 60000; ++n) lines << "Zahl" << 100000 + n << "@@@number@@@n\n";
+  const std::string mine = ImportIntoMine(parlora, lines.str());
+  ASSERT_FALSE(mine.empty());
+  ASSERT_EQ(ExecOnDictionaryFile(
+                mine,
+                "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || 'x') "
+                "AS BLOB) WHERE CAST(headword AS BLOB) >= CAST('Zahl' AS BLOB)"),
+            "");
+  const std::string target = parlora.Path("target/out.xml");
+  ASSERT_TRUE(std::filesystem::create_directories(parlora.Path("target")));
+  const HeldRun run{{"--user-dict", mine, "export", "--xml", target},
+                    parlora.Path(),
+                    {},
+                    "/" + std::filesystem::path(mine).filename().string()};
+  const long reads = run.Reads();
+  ASSERT_GT(reads, 20) << "the reads were not counted";
+  const struct {
+    const char* name;
+    long read;
+  } points[] = {{"in the walk", reads * 2 / 5}, {"naming what it left out", reads * 7 / 8}};
+  for (const auto& point : points) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(point.name) + ", signal " + std::to_string(signal));
+      std::ofstream(target) << "earlier\n";
+      ExpectCancelled(run.StoppedAt(point.read, signal), signal, target, false);
+    }
+  }
 }
 
 }  // namespace readwhileowned
