@@ -1012,10 +1012,10 @@ void GroupWriters::WriteAndRead(const Member& reader) {
 
 TEST_F(GroupWriters, AMemberReadsOneCommitWhileTwoOthersWrite) { WriteAndRead(d_); }
 
-// Disabled: a user outside the group, on the read-only road, now and then is told the
-// dictionary is busy or the disk failed (engine result 105), is shown a state long before
-// the last commit (no headword at all), or is told the sound file is damaged (its index of
-// headwords in another order) while a member's import checkpoints the log.
+// Disabled: a user outside the group, on the read-only road, is still told now and then (about
+// one run in three) that the sound dictionary is damaged while members write: "its index of
+// headwords stands in another order" beside an import that checkpoints the log, or an entry
+// "part of it could not be read" beside a Save of that entry.
 TEST_F(GroupWriters, DISABLED_AnOutsiderReadsOneCommitWhileTwoMembersWrite) { WriteAndRead(c_); }
 
 // What one member may do to a file the group shares, the other may do too, under any umask of
