@@ -1090,5 +1090,33 @@ TEST_F(GroupWriters, EveryMemberMayDoToEachSharedFileWhatTheOtherMayDo) {
   }
 }
 
+// The log and its index are whichever member's process opened the dictionary first: a user
+// outside the group reads the commits they hold as it reads the owner's.
+TEST_F(GroupWriters, AnOutsiderReadsTheLogAnotherMemberMade) {
+  const std::string dictionary = GroupFolder("made") + "/words";
+  const std::string file = dictionary + ".df";
+  const auto import = [&](const Member& m, const std::string& word) {
+    const std::string list = RunnerOf(m).Path(word + ".txt");
+    std::ofstream(list, std::ios::binary) << word << "@@@t" << word << "@@@n\n";
+    ::chown(list.c_str(), m.uid, m.gid);
+    return Run(m, ImportArgs(m, dictionary, list, ""));
+  };
+  ASSERT_EQ(import(a_, "Qalt").status, 0);
+  // B opens it first now, and keeps it open: the log and index are B's.
+  const auto holding = Start(b_, On(file, {"edit", "Qalt"}), true);
+  ASSERT_TRUE(holding->AwaitOutput(kEntryPrompt)) << holding->Output();
+  struct stat index {};
+  ASSERT_EQ(::stat((file + "-shm").c_str(), &index), 0);
+  ASSERT_EQ(index.st_uid, b_.uid);
+  ASSERT_EQ(import(a_, "Qneu").status, 0);
+  for (const char* word : {"Qalt", "Qneu"}) {
+    const Ran look = Run(c_, On(file, {"look", word}));
+    EXPECT_EQ(look.status, 0) << look.out;
+    EXPECT_TRUE(Holds(look.out, std::string("t") + word)) << look.out;
+  }
+  holding->CloseInput();
+  holding->Finish();
+}
+
 }  // namespace
 }  // namespace parloratest
