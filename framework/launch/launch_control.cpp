@@ -97,7 +97,7 @@ AnsiString OneLogLine(const AnsiString& Text) {
   return line;
 }
 
-// An update holds a folder open for every folder it changes: a failure for want of
+// An update holds a few folders open, and the file it writes: a failure for want of
 // descriptors (the system's text for it in the cause) names the limit it met.
 AnsiString WithOpenFileLimit(const AnsiString& Cause) {
   if (Cause.find(WideToAnsi(SysErrorMessage(EMFILE))) == AnsiString::npos) return Cause;
@@ -342,8 +342,10 @@ bool TLaunchControl::UpdateLocalData(const win::HeldFolder& Target, const Checke
   }
   if (failed) {
     log_.Add("Cannot update local baggage!");
-    return Fail("Local baggage " + local + " failed (" + OneLogLine(WithOpenFileLimit(cause)) +
-                ")!") != 0;
+    // The limit met stays whole after a cause cut short (a long path in it).
+    const AnsiString limited = WithOpenFileLimit(cause);
+    return Fail("Local baggage " + local + " failed (" + OneLogLine(cause) +
+                limited.substr(cause.size()) + ")!") != 0;
   }
   // Only the program's own archive may change the program: one changed by another
   // archive goes, so that the next launch unpacks it again from its own.

@@ -73,7 +73,6 @@ constexpr UINT kTooLong = 722;
 constexpr UINT kDictionaryBusy = 740;
 constexpr UINT kStoreStopped = 743;
 
-// A store that failed after a stop signal ended its statement was stopped, not failed.
 // An entry read as damaged in a file the session met damaged as a whole (its index out of
 // order, a table that does not read) is no entry's damage: the file refuses every line.
 ImportRefusal DamagedEntryOrFile(long handle, int dictionary, std::string& fileDamage) {
@@ -81,6 +80,7 @@ ImportRefusal DamagedEntryOrFile(long handle, int dictionary, std::string& fileD
   return fileDamage.empty() ? ImportRefusal::EntryDamaged : ImportRefusal::DictionaryDamaged;
 }
 
+// A store that failed after a stop signal ended its statement was stopped, not failed.
 ImportRefusal StoreFailedOrStopped() {
   return win::StopSignal() != 0 ? ImportRefusal::Stopped : ImportRefusal::StoreFailed;
 }

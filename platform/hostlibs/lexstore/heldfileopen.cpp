@@ -51,16 +51,22 @@ bool InGroup(gid_t group) {
 // owner and group). In a folder a group shares without the setgid bit, another member then
 // could not open them, and the dictionary would be theirs to read only. So such a file this
 // process owns, beside a database of a group this process is in, takes that group.
-void TakeDatabaseGroup(int fd, std::string_view name) {
-  std::string_view database;
+// The database a log, log index or journal named name belongs to; empty for any other name.
+std::string_view DatabaseOf(std::string_view name) {
   for (const std::string_view suffix : {"-wal", "-shm", "-journal"})
     if (name.size() > suffix.size() && name.ends_with(suffix))
-      database = name.substr(0, name.size() - suffix.size());
+      return name.substr(0, name.size() - suffix.size());
+  return {};
+}
+
+void TakeDatabaseGroup(int fd, std::string_view name) {
+  const std::string_view database = DatabaseOf(name);
   if (database.empty()) return;
   struct stat made {};
   struct stat beside {};
+  // One name at most: a file made without a name yet has none.
   if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode) || made.st_uid != ::geteuid() ||
-      made.st_nlink != 1)
+      made.st_nlink > 1)
     return;
   // The database as the name reaches it: through the folder the engine holds.
   if (::stat(std::string(database).c_str(), &beside) != 0 || !S_ISREG(beside.st_mode) ||
@@ -69,6 +75,37 @@ void TakeDatabaseGroup(int fd, std::string_view name) {
   // Best effort, as SQLite's own change of owner: the file stays usable to its maker.
   (void)::fchown(fd, static_cast<uid_t>(-1), beside.st_gid);
   // A change of group takes away set-id bits only; the mode SQLite gave stands.
+}
+
+// A log, its index or a journal made beside a database takes its name only once it has its
+// mode (the database's, which SQLite asks for, whatever the umask) and group: SQLite's own
+// open makes it under the umask and changes it after, and another member of the database's
+// group opening it meanwhile would be refused. Made without a name (O_TMPFILE), then linked
+// in; where that cannot be done (no such files here, no /proc), made as SQLite makes it.
+int OpenCompanion(OpenCall below, const char* name, int flags, int mode) {
+  const std::string_view given(name);
+  const std::size_t slash = given.rfind('/');
+  const std::string folder(slash == std::string_view::npos ? "." : given.substr(0, slash + 1));
+  for (int tries = 0; tries < 8; ++tries) {
+    if ((flags & O_EXCL) == 0) {
+      const int standing = below(name, flags & ~O_CREAT, mode);
+      if (standing >= 0 || errno != ENOENT) return standing;
+    }
+    const int made = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode & 0777);
+    if (made < 0) return below(name, flags, mode);
+    ::fchmod(made, static_cast<mode_t>(mode & 0777));
+    TakeDatabaseGroup(made, given);
+    const std::string self = "/proc/self/fd/" + std::to_string(made);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return made;
+    const int error = errno;
+    ::close(made);
+    if (error != EEXIST) return below(name, flags, mode);
+    if ((flags & O_EXCL) != 0) {
+      errno = EEXIST;
+      return -1;
+    }
+  }
+  return below(name, flags, mode);
 }
 
 int OpenHeld(const char* name, int flags, int mode) {
@@ -86,8 +123,9 @@ int OpenHeld(const char* name, int flags, int mode) {
     errno = ENOENT;
     return -1;
   }
-  const int fd = below(name, flags, mode);
-  if (fd >= 0 && (flags & O_CREAT) != 0 && name != nullptr) TakeDatabaseGroup(fd, name);
+  const bool companion = (flags & O_CREAT) != 0 && name != nullptr && !DatabaseOf(name).empty();
+  const int fd = companion ? OpenCompanion(below, name, flags, mode) : below(name, flags, mode);
+  if (fd >= 0 && companion) TakeDatabaseGroup(fd, name);
   // The file judged, and no other put at its name since, is what the engine opens.
   if (fd >= 0 && t_expected != nullptr && !t_expected->Admits(name, fd)) {
     ::close(fd);

@@ -75,15 +75,29 @@ int ReadAt(int fd, void* data, int amount, sqlite3_int64 offset) {
   return SQLITE_IOERR_SHORT_READ;
 }
 
+// Who may write the dictionary, and so keep its log and index: its owner, and where its group
+// may write it, each member of that group (whichever member's process opened it first makes
+// them).
+struct Keepers {
+  uid_t owner = 0;
+  gid_t group = 0;
+  bool groupWrites = false;
+
+  bool Keep(const struct stat& file) const {
+    if (file.st_uid == owner) return true;
+    return groupWrites && file.st_gid == group && (file.st_mode & (S_IWGRP | S_IWOTH)) == S_IWGRP;
+  }
+};
+
 // Opens the companion at path (in a folder held: "/proc/self/fd/M/name-wal") to read: a
-// plain file of one name that owner owns. Empty with errno ENOENT when nothing stands
-// there, EPERM for anything else.
-win::Descriptor OpenCompanion(const std::string& path, uid_t owner) {
+// plain file of one name that the dictionary's keepers keep. Empty with errno ENOENT when
+// nothing stands there, EPERM for anything else.
+win::Descriptor OpenCompanion(const std::string& path, const Keepers& keepers) {
   const win::Descriptor look(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (!look) return {};
   struct stat status {};
   if (::fstat(look.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
-      status.st_uid != owner) {
+      !keepers.Keep(status)) {
     errno = EPERM;
     return {};
   }
@@ -172,7 +186,7 @@ struct Index {
 struct FileState {
   bool log = false;
   std::string path;  // the name SQLite opened it by
-  uid_t owner = 0;   // the dictionary's owner
+  Keepers keepers;   // the dictionary's
   win::Descriptor fd;
   int lock = SQLITE_LOCK_NONE;
   Index index;
@@ -181,7 +195,7 @@ struct FileState {
   // The log, opened when first needed: it may be made after the database was opened.
   bool LogOpen() {
     if (fd) return true;
-    fd = OpenCompanion(path, owner);
+    fd = OpenCompanion(path, keepers);
     if (!fd) refused = errno == ENOENT ? 0 : errno;
     return static_cast<bool>(fd);
   }
@@ -263,7 +277,7 @@ int ShmMap(sqlite3_file* file, int region, int size, int, void volatile** out) {
   Index& index = state.index;
   if (size != kRegionSize || region < 0) return SQLITE_IOERR_SHMMAP;
   if (!index.fd) {
-    index.fd = OpenCompanion(state.path + "-shm", state.owner);
+    index.fd = OpenCompanion(state.path + "-shm", state.keepers);
     // Without an index nobody writes: SQLite reads the log itself.
     if (!index.fd) return errno == ENOENT ? SQLITE_READONLY_CANTINIT : SQLITE_IOERR_SHMOPEN;
   }
@@ -375,7 +389,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
   auto state = std::make_unique<FileState>();
   state->log = log;
   state->path = name;
-  state->owner = status.st_uid;
+  state->keepers = {status.st_uid, status.st_gid, (status.st_mode & S_IWGRP) != 0};
   if (!log) {
     // The very file judged, held by the caller: no name is looked up again.
     state->fd = win::Descriptor(::fcntl(static_cast<int>(held), F_DUPFD_CLOEXEC, 3));

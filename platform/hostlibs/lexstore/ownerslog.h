@@ -9,8 +9,10 @@
 // from rewriting what its snapshot reads, and reads the pages the log holds. Everything is
 // read, nothing written, made, truncated, renamed or changed in owner:
 //   - the database, the log and its index are opened to read only, each a plain file of one
-//     name that the dictionary's owner owns (judged through an O_PATH descriptor before it is
-//     opened, so no device or pipe is ever opened); none is ever made;
+//     name that the dictionary's owner owns, or where the dictionary's group may write it, a
+//     file of that group that no one outside it may write (any member's process may have
+//     made the log and index) (judged through an O_PATH descriptor before it is opened, so
+//     no device or pipe is ever opened); none is ever made;
 //   - the index is never mapped: its pages are copied into memory of this process with
 //     pread whenever SQLite takes a lock in it or asks for a barrier. A mapping of another
 //     user's file would end the process (SIGBUS) when its owner cuts it short;

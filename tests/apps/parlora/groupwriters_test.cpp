@@ -1012,10 +1012,10 @@ void GroupWriters::WriteAndRead(const Member& reader) {
 
 TEST_F(GroupWriters, AMemberReadsOneCommitWhileTwoOthersWrite) { WriteAndRead(d_); }
 
-// Disabled: a user outside the group, on the read-only road, now and then is told the
-// dictionary is busy or the disk failed (engine result 105), is shown a state long before
-// the last commit (no headword at all), or is told the sound file is damaged (its index of
-// headwords in another order) while a member's import checkpoints the log.
+// Disabled: a user outside the group, on the read-only road, is still told now and then (about
+// one run in three) that the sound dictionary is damaged while members write: "its index of
+// headwords stands in another order" beside an import that checkpoints the log, or an entry
+// "part of it could not be read" beside a Save of that entry.
 TEST_F(GroupWriters, DISABLED_AnOutsiderReadsOneCommitWhileTwoMembersWrite) { WriteAndRead(c_); }
 
 // What one member may do to a file the group shares, the other may do too, under any umask of
@@ -1088,6 +1088,34 @@ TEST_F(GroupWriters, EveryMemberMayDoToEachSharedFileWhatTheOtherMayDo) {
     for (const auto& [action, turns] : done)
       EXPECT_EQ(turns, std::vector<bool>(4, true)) << action << " (turns of A, B, A, B)";
   }
+}
+
+// The log and its index are whichever member's process opened the dictionary first: a user
+// outside the group reads the commits they hold as it reads the owner's.
+TEST_F(GroupWriters, AnOutsiderReadsTheLogAnotherMemberMade) {
+  const std::string dictionary = GroupFolder("made") + "/words";
+  const std::string file = dictionary + ".df";
+  const auto import = [&](const Member& m, const std::string& word) {
+    const std::string list = RunnerOf(m).Path(word + ".txt");
+    std::ofstream(list, std::ios::binary) << word << "@@@t" << word << "@@@n\n";
+    ::chown(list.c_str(), m.uid, m.gid);
+    return Run(m, ImportArgs(m, dictionary, list, ""));
+  };
+  ASSERT_EQ(import(a_, "Qalt").status, 0);
+  // B opens it first now, and keeps it open: the log and index are B's.
+  const auto holding = Start(b_, On(file, {"edit", "Qalt"}), true);
+  ASSERT_TRUE(holding->AwaitOutput(kEntryPrompt)) << holding->Output();
+  struct stat index {};
+  ASSERT_EQ(::stat((file + "-shm").c_str(), &index), 0);
+  ASSERT_EQ(index.st_uid, b_.uid);
+  ASSERT_EQ(import(a_, "Qneu").status, 0);
+  for (const char* word : {"Qalt", "Qneu"}) {
+    const Ran look = Run(c_, On(file, {"look", word}));
+    EXPECT_EQ(look.status, 0) << look.out;
+    EXPECT_TRUE(Holds(look.out, std::string("t") + word)) << look.out;
+  }
+  holding->CloseInput();
+  holding->Finish();
 }
 
 }  // namespace

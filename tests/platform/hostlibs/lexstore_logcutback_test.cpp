@@ -1,12 +1,13 @@
 // A log that a long reader let grow past its limit is cut back by the run that opens or
 // closes the file last, on the file's own road, and by no other: never while another
-// connection still reads an older state (and without waiting for it), never for a file of
-// two names. A kill at any step of the cut-back loses nothing committed, and the next run
-// cuts the log back all the same.
+// connection still reads (and without waiting for it), never for a file of two names, never
+// by a reader of another user's file. A kill at any step of the cut-back loses nothing committed,
+// and the next run cuts the log back all the same.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "lexstore_fixture.h"
+#include "tests/support/other_user.h"
 #include "tests/support/syscall_kill.h"
 
 namespace lexstore_test {
@@ -119,13 +121,15 @@ TEST_F(LogCutBack, TheLastRunOnTheFilesOwnRoadCutsTheLogBackAndNoOtherDoes) {
     int mode;
     bool readerStays;  // another connection still reads
     bool twoNames;     // the file has a second name (a hard link)
+    bool othersFile;   // another user's, read on a reader's road (as root only)
     bool cutBack;
   } cases[] = {
-      {"a reader's run", LEX_OPEN_READ, false, false, true},
-      {"a writer's run", LEX_OPEN_WRITE, false, false, true},
-      {"a reader beside another reader", LEX_OPEN_READ, true, false, false},
-      {"a writer beside another reader", LEX_OPEN_WRITE, true, false, false},
-      {"a file of two names", LEX_OPEN_READ, false, true, false},
+      {"a reader's run", LEX_OPEN_READ, false, false, false, true},
+      {"a writer's run", LEX_OPEN_WRITE, false, false, false, true},
+      {"a reader beside another reader", LEX_OPEN_READ, true, false, false, false},
+      {"a writer beside another reader", LEX_OPEN_WRITE, true, false, false, false},
+      {"a file of two names", LEX_OPEN_READ, false, true, false, false},
+      {"another user's file and log", LEX_OPEN_READ, false, false, true, false},
   };
   Grow("grown.lxd");
   for (const auto& c : cases) {
@@ -137,6 +141,12 @@ TEST_F(LogCutBack, TheLastRunOnTheFilesOwnRoadCutsTheLogBackAndNoOtherDoes) {
       ASSERT_TRUE(Sql(reader_, "BEGIN; SELECT count(*) FROM lexmeta"));
     }
     if (c.twoNames) fs::create_hard_link(path, path + ".second");
+    if (c.othersFile) {
+      if (::geteuid() != 0) continue;  // only root gives a file away
+      for (const char* suffix : {"", "-wal"})
+        ASSERT_EQ(
+            ::chown((path + suffix).c_str(), testsupport::kOtherUser, testsupport::kOtherGroup), 0);
+    }
     // Without waiting for the reader: it may hold its state for as long as it likes.
     ReadBoth(path, c.mode);
     if (c.cutBack)
