@@ -68,6 +68,9 @@ class HostSession {
   // Why the options file read was not obeyed (another user's file: its settings are not
   // used, the defaults stand); empty when it was, or when there was none.
   std::string OptionsNotObeyed() const;
+  // Of another user's dictionary read as it stands: why its owner's latest changes are not
+  // shown (their log cannot be read); empty when they are.
+  std::string OwnersChangesUnseen() const;
 
  private:
   // The user dictionary's folder, walked once and held (the default one made when missing);

@@ -14,6 +14,7 @@
 //   name dialog reports invalid shows message 334 and the question is asked again.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/cdialog.h"
@@ -60,6 +61,9 @@ class WF_EXPORT CMergeDlg : public CDialog {
   // Whether the walk found the source's headword index in another order than the engine
   // keeps (LexIndexOrderDamaged): the entries it was met at are sound, the file is not.
   bool SourceIndexDamaged() const { return m_SourceIndexDamaged; }
+  // Of another user's source read as it stands: why its owner's latest changes were not
+  // merged (LexOwnersChangesUnseen); empty when they were.
+  const std::string& SourceChangesUnseen() const { return m_SourceChangesUnseen; }
   int SourceNumber() const { return m_SourceDict; }
 
  protected:
@@ -99,5 +103,6 @@ class WF_EXPORT CMergeDlg : public CDialog {
   bool m_DurabilityFailed = false;
   int m_WalkError = 0;
   bool m_SourceIndexDamaged = false;
+  std::string m_SourceChangesUnseen;
   CString m_StoppedAfter;
 };

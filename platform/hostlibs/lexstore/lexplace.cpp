@@ -355,8 +355,16 @@ void FindFileFolder(int fd, const struct stat& status, Place& out) {
   if (!*folder || ::fstatat(folder->Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(there.st_mode) || there.st_dev != status.st_dev || there.st_ino != status.st_ino)
     return;
-  for (const char* suffix : {"-wal", "-shm"})
-    if (!OwnersCompanion(folder->Get(), name + suffix, status.st_uid)) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (!OwnersCompanion(folder->Get(), name + suffix, status.st_uid)) {
+      out.ownersLogNote =
+          std::string(suffix) == "-wal"
+              ? "their log \"" + name + suffix + "\" beside it is not a plain file of theirs"
+              : "the index of their log, \"" + name + suffix +
+                    "\" beside it, is not a plain file of theirs";
+      return;
+    }
+  }
   out.fileFolder = std::move(folder);
   out.fileName = name;
 }
