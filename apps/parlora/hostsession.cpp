@@ -274,6 +274,13 @@ void HostSession::SaveInterfaceLanguage(int language) {
   m_interfaceLanguage = language;
 }
 
+std::string HostSession::OwnersChangesUnseen() const {
+  if (!m_userReadAsItStands) return "";
+  const std::string why = LexOwnersChangesUnseen(m_handle, LEX_DICT_ACTIVE);
+  if (why.empty()) return "";
+  return "the dictionary " + Quoted(m_paths.userDictionary) + " is another user's: " + why;
+}
+
 std::string HostSession::OptionsNotObeyed() const {
   std::string file;
   unsigned owner = 0;

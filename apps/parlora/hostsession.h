@@ -71,6 +71,9 @@ class HostSession {
   std::string OptionsNotObeyed() const;
   // The sweeps of this run's folders (each once).
   ScratchSweeps& Sweeps() { return m_sweeps; }
+  // Of another user's dictionary read as it stands: why its owner's latest changes are not
+  // shown (their log cannot be read); empty when they are.
+  std::string OwnersChangesUnseen() const;
 
  private:
   // The user dictionary's folder, walked once and held (the default one made when missing);

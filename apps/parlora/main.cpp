@@ -149,6 +149,8 @@ int Run(int argc, char** argv) {
         startup.interfaceLanguage, startup.languagePair, readsOnly);
     if (const std::string ignored = session.OptionsNotObeyed(); !ignored.empty())
       std::cerr << "parlora: " << ignored << "\n";
+    if (const std::string unseen = session.OwnersChangesUnseen(); !unseen.empty())
+      std::cerr << "parlora: " << unseen << "\n";
     // Scratch files of runs that were killed beside your dictionary go now.
     session.Sweeps().Sweep(parlora::FolderOf(session.Paths().userDictionary));
     // Stopped while the dictionaries were opened or made: they are whole, nothing more runs.

@@ -107,6 +107,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   std::string stoppedAfter;
   // A dictionary of the merge whose index stands in another order: the file's damage.
   std::optional<std::string> damagedIndex;
+  std::string sourceUnseen;
   ScopedProgressBar bar("entries");
   const CtrlCStopsRun interrupts;
   SetMergeProgressHook(&DrawProgressUntilStopped);
@@ -138,6 +139,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
       durabilityFailed = merge->DurabilityFailed();
       walkError = merge->WalkError();
       stoppedAfter = merge->StoppedAfter().str();
+      sourceUnseen = merge->SourceChangesUnseen();
     }
     // The source is closed by now: the dialog tells of its index; the session of the rest.
     damagedIndex = DamagedFileText(context.session.Handle());
@@ -146,6 +148,9 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   });
   StartMergeDlg(context.session.Handle(), nullptr);
   bar.Bar().EndLine();
+  if (!sourceUnseen.empty())
+    context.err << "parlora: the source \"" << invocation.words[0]
+                << "\" is another user's: " << sourceUnseen << "\n";
   if (ui.PendingCount() != 0) ui.Reset();  // no merge dialog came (no active dictionary)
   context.out << "Merged " << merged << (merged == 1 ? " entry" : " entries") << "\n";
   // The entries the walk met the disorder at are sound: the index is named instead.

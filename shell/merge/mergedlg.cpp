@@ -205,6 +205,7 @@ void CMergeDlg::OnOK() {
     return;
   }
   m_SourceDict = number;
+  m_SourceChangesUnseen = LexOwnersChangesUnseen(handle, m_SourceDict);
   int count = 0;
   if (DictGetEntryCount(handle, m_SourceDict, "3", &count) != LEX_OK || count <= 0) {
     CloseSource();

@@ -64,6 +64,9 @@ class WF_EXPORT CMergeDlg : public CDialog {
   // What in the source's file the walk met as damage (LexFileDamage, its order included):
   // the entries it was met at are sound. Empty when none.
   const std::string& SourceDamage() const { return m_SourceDamage; }
+  // Of another user's source read as it stands: why its owner's latest changes were not
+  // merged (LexOwnersChangesUnseen); empty when they were.
+  const std::string& SourceChangesUnseen() const { return m_SourceChangesUnseen; }
   int SourceNumber() const { return m_SourceDict; }
 
  protected:
@@ -104,5 +107,6 @@ class WF_EXPORT CMergeDlg : public CDialog {
   int m_WalkError = 0;
   bool m_SourceIndexDamaged = false;
   std::string m_SourceDamage;
+  std::string m_SourceChangesUnseen;
   CString m_StoppedAfter;
 };

@@ -368,6 +368,18 @@ int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   return LEX_OK;
 }
 
+const std::string& Database::ownersChangesUnseen() const {
+  std::string why = ownersLogNote_;
+  if (why.empty() && file_ && fileFolder_ && db_ != nullptr) {
+    const char* note = nullptr;
+    if (sqlite3_file_control(db_, "main", kOwnersChangesUnseenOp, &note) == SQLITE_OK &&
+        note != nullptr)
+      why = note;
+  }
+  ownersUnseen_ = why.empty() ? "" : "its owner's latest changes are not shown: " + why;
+  return ownersUnseen_;
+}
+
 int Database::VerifyFormat() {
   auto check = Prepare("SELECT value FROM lexmeta WHERE name='format'");
   if (!check) return FormatError();
@@ -518,6 +530,7 @@ int Database::OpenPlace(const Place& place, const std::string& given, bool writa
   d->file_ = place.file;
   d->fileFolder_ = place.fileFolder;
   d->fileName_ = place.fileName;
+  d->ownersLogNote_ = place.ownersLogNote;
   int rc = d->Connect(path, false, asItStands || (otherNames && !LogBeside(path)));
   if (replaced()) return RefuseReplaced(given);
   if (rc == LEX_OK) rc = d->VerifyFormat();

@@ -105,6 +105,9 @@ class Database {
   bool writable() const { return writable_; }
   // Another user's file read as it stands (lexplace.h, FindPlaceToRead).
   bool readsAsItStands() const { return file_ != nullptr; }
+  // Of such a file: why its owner's latest changes are not shown, an English sentence; ""
+  // when they are (LexOwnersChangesUnseen).
+  const std::string& ownersChangesUnseen() const;
 
   // A cached prepared statement of this SQL text (a string literal); empty on failure,
   // with the reason in LastError(). Held in place: no allocation per statement run.
@@ -329,6 +332,8 @@ class Database {
   bool mayCutBackLog_ = false;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  std::string ownersLogNote_;         // the place's reason not to read the owner's log
+  mutable std::string ownersUnseen_;  // ownersChangesUnseen's answer, kept for its caller
   sqlite3* db_ = nullptr;
   std::string path_;
   // The wait for another writer: the naps taken since it last committed, and the log index

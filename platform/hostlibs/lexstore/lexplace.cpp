@@ -355,17 +355,33 @@ void FindFileFolder(int fd, const struct stat& status, Place& out) {
   if (!*folder || ::fstatat(folder->Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(there.st_mode) || there.st_dev != status.st_dev || there.st_ino != status.st_ino)
     return;
-  for (const char* suffix : {"-wal", "-shm"})
-    if (!OwnersCompanion(folder->Get(), name + suffix, status.st_uid)) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (!OwnersCompanion(folder->Get(), name + suffix, status.st_uid)) {
+      out.ownersLogNote =
+          std::string(suffix) == "-wal"
+              ? "their log \"" + name + suffix + "\" beside it is not a plain file of theirs"
+              : "the index of their log, \"" + name + suffix +
+                    "\" beside it, is not a plain file of theirs";
+      return;
+    }
+  }
   out.fileFolder = std::move(folder);
   out.fileName = name;
 }
 
 // Whether the owner of a file lets the caller read it by its mode: everyone, or the file's
-// group with the caller in it (a member reads a file its owner keeps for the group).
-bool OwnerLetsRead(const struct stat& status) {
+// group with the caller in it (a member reads a file its owner keeps for the group), outside
+// a folder its group may write: there the group's own rules judge the file, and their
+// refusal says what to do.
+bool OwnerLetsRead(const struct stat& status, const std::string& reach) {
   if ((status.st_mode & S_IROTH) != 0) return true;
-  return (status.st_mode & S_IRGRP) != 0 && win::ProcessInGroup(status.st_gid);
+  if ((status.st_mode & S_IRGRP) == 0 || !win::ProcessInGroup(status.st_gid)) return false;
+  const std::size_t slash = reach.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : reach.substr(0, slash);
+  struct stat there {};
+  return ::stat(folder.c_str(), &there) == 0 && (there.st_mode & S_IWGRP) == 0;
 }
 
 // FindPlaceToRead for the path reach, named shown.
@@ -377,7 +393,7 @@ int PlaceToRead(const std::string& reach, const std::string& shown, Place& out,
   const win::Descriptor found(::open(reach.c_str(), O_PATH | O_CLOEXEC));
   struct stat status {};
   if (!found || ::fstat(found.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      !IsStranger(status.st_uid) || !OwnerLetsRead(status))
+      !IsStranger(status.st_uid) || !OwnerLetsRead(status, reach))
     return LEX_E_PLACE;
   if (seen != nullptr && !IsSeen(found, status, *seen)) return RefuseReplaced(shown);
   const std::string judged = "/proc/self/fd/" + std::to_string(found.Get());

@@ -31,6 +31,9 @@ struct Place {
   // the log its owner keeps beside it is read with it (ownerslog.h); none otherwise.
   std::shared_ptr<const win::Descriptor> fileFolder;
   std::string fileName;
+  // With file and no fileFolder: why its owner's log is not read with it (a companion there
+  // that is no plain file of the owner's), as LexOwnersChangesUnseen says it; "" otherwise.
+  std::string ownersLogNote;
   // Refused because another file stands where the caller's look found one (FindPlaceAt).
   bool replaced = false;
   // The file judged in folder (device and inode): what the engine's open must reach.

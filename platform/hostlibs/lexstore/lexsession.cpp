@@ -295,6 +295,12 @@ int LexReadsAsItStands(long handle, int dict) {
   return db != nullptr && db->readsAsItStands() ? 1 : 0;
 }
 
+const char* LexOwnersChangesUnseen(long handle, int dict) {
+  int rc = LEX_OK;
+  const Database* db = SlotDatabase(handle, dict, rc);
+  return db != nullptr && db->readsAsItStands() ? db->ownersChangesUnseen().c_str() : "";
+}
+
 int LexObserveKeys(long handle, int dict, LexKeyObserver observer, void* context) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);

@@ -297,9 +297,15 @@ int LexObserveKeys(long handle, int dict, LexKeyObserver observer, void* context
 int LexIsInSets(long handle, int dict);
 // Non-zero when dict is another user's dictionary the session reads as it stands: a reader
 // is not refused a dictionary in a place another user controls when the file is that
-// user's and everyone may read it; it is read without its log, and nothing is made or
-// written beside it.
+// user's and its owner lets the caller read it; it is read with its owner's log where that
+// may be read (ownerslog.h), and nothing is made or written beside it.
 int LexReadsAsItStands(long handle, int dict);
+// Of such a dictionary: "" when a read shows what its owner committed last, else an English
+// sentence saying that the owner's latest changes are not shown and why (their log beside it
+// cannot be read, is no plain file of theirs, or holds no log); the file is then read alone,
+// never called damaged for it. Known once the dictionary was read (LexAttachDictionary
+// reads it); valid until the next call for the dictionary.
+const char* LexOwnersChangesUnseen(long handle, int dict);
 
 // --- Dictionaries -------------------------------------------------------------------------
 int DictGetDictList(long handle, DictListEntry* list /* 64 entries */);

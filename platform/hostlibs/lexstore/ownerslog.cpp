@@ -151,6 +151,37 @@ bool LogHeaderSound(int fd) {
   return s1 == BigEndian(head + 24) && s2 == BigEndian(head + 28);
 }
 
+// The name a companion is shown by: its own name, without the folder it was reached in.
+std::string Shown(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Why the owner's log at path cannot be read with the file (that reader is then told its
+// owner's latest changes are not shown): it cannot be opened to read, it is no plain file of
+// the owner's, or it holds bytes that do not begin a log. "" when it may be read or is
+// missing.
+std::string UnusableLog(const std::string& path, const Keepers& keepers) {
+  const win::Descriptor log = OpenCompanion(path, keepers);
+  if (!log) {
+    const int error = errno;
+    if (error == ENOENT) return "";
+    return "their log \"" + Shown(path) + "\" beside it " +
+           (error == EPERM ? std::string("is not a plain file of theirs")
+                           : "cannot be read (" + std::string(std::strerror(error)) + ")");
+  }
+  struct stat status {};
+  if (::fstat(log.Get(), &status) != 0) return "their log \"" + Shown(path) + "\" cannot be read";
+  if (status.st_size > 0 && !LogHeaderSound(log.Get()))
+    return "their log \"" + Shown(path) + "\" beside it does not begin as a log does";
+  return "";
+}
+
+// Whether the copied first page of an index begins with a header this reader may follow:
+// whole, and of the version it knows. A copy caught amid the owner's write of the header is
+// copied again, a few times.
+constexpr std::uint32_t kIndexVersion = 3007000;
+bool IndexHeaderUsable(const std::uint32_t* page) {
+  return HeaderSound(page) && page[0] == kIndexVersion;
+}
+
 // The owner's log index, as far as this connection copied it.
 struct Index {
   win::Descriptor fd;
@@ -190,13 +221,18 @@ struct FileState {
   win::Descriptor fd;
   int lock = SQLITE_LOCK_NONE;
   Index index;
-  int refused = 0;  // the log's companion was another file (errno)
+  // The database's: the index is not followed (it cannot be read, or its header is damaged or
+  // of another version), and why the owner's log is not read, if so; SQLite then reads the
+  // log itself, or, without a log it may read, the file alone.
+  bool indexUnusable = false;
+  std::string logNote;
 
-  // The log, opened when first needed: it may be made after the database was opened.
+  // The log, opened when first needed: it may be made after the database was opened. One
+  // that cannot be read is taken for an empty one (the database's judgement, UnusableLog,
+  // says why).
   bool LogOpen() {
     if (fd) return true;
     fd = OpenCompanion(path, keepers);
-    if (!fd) refused = errno == ENOENT ? 0 : errno;
     return static_cast<bool>(fd);
   }
 };
@@ -218,7 +254,6 @@ int Close(sqlite3_file* file) {
 int Read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
   FileState& state = StateOf(file);
   if (state.log && !state.LogOpen()) {
-    if (state.refused != 0) return SQLITE_IOERR_READ;
     std::memset(data, 0, static_cast<std::size_t>(amount));
     return SQLITE_IOERR_SHORT_READ;
   }
@@ -232,7 +267,7 @@ int Sync(sqlite3_file*, int) { return SQLITE_OK; }
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
   FileState& state = StateOf(file);
   *size = 0;
-  if (state.log && !state.LogOpen()) return state.refused != 0 ? SQLITE_IOERR_FSTAT : SQLITE_OK;
+  if (state.log && !state.LogOpen()) return SQLITE_OK;
   struct stat status {};
   if (::fstat(state.fd.Get(), &status) != 0) return SQLITE_IOERR_FSTAT;
   *size = state.log && !LogHeaderSound(state.fd.Get()) ? 0 : status.st_size;
@@ -267,7 +302,11 @@ int CheckReservedLock(sqlite3_file*, int* out) {
   *out = 0;
   return SQLITE_OK;
 }
-int FileControl(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
+int FileControl(sqlite3_file* file, int op, void* arg) {
+  if (op != kOwnersChangesUnseenOp) return SQLITE_NOTFOUND;
+  *static_cast<const char**>(arg) = StateOf(file).logNote.c_str();
+  return SQLITE_OK;
+}
 int SectorSize(sqlite3_file*) { return 4096; }
 int DeviceCharacteristics(sqlite3_file*) { return 0; }
 
@@ -276,10 +315,22 @@ int ShmMap(sqlite3_file* file, int region, int size, int, void volatile** out) {
   FileState& state = StateOf(file);
   Index& index = state.index;
   if (size != kRegionSize || region < 0) return SQLITE_IOERR_SHMMAP;
+  if (state.indexUnusable) return SQLITE_READONLY_CANTINIT;
   if (!index.fd) {
+    // A log that cannot be read is not read at all, nor the index that points into it: the
+    // file is read alone, and its reader told so.
+    state.logNote = UnusableLog(state.path + "-wal", state.keepers);
+    if (!state.logNote.empty()) {
+      state.indexUnusable = true;
+      return SQLITE_READONLY_CANTINIT;
+    }
     index.fd = OpenCompanion(state.path + "-shm", state.keepers);
-    // Without an index nobody writes: SQLite reads the log itself.
-    if (!index.fd) return errno == ENOENT ? SQLITE_READONLY_CANTINIT : SQLITE_IOERR_SHMOPEN;
+    // Without an index nobody writes: SQLite reads the log itself. So it does where the
+    // index cannot be read (its owner's mode keeps it from others).
+    if (!index.fd) {
+      state.indexUnusable = errno != ENOENT;
+      return SQLITE_READONLY_CANTINIT;
+    }
   }
   if (!index.trusted) {
     const int holder = Holder(index.fd.Get(), kInUseByte);
@@ -296,11 +347,26 @@ int ShmMap(sqlite3_file* file, int region, int size, int, void volatile** out) {
   }
   struct stat status {};
   if (::fstat(index.fd.Get(), &status) != 0) return SQLITE_IOERR_SHMSIZE;
-  if (status.st_size < static_cast<off_t>(region + 1) * kRegionSize)
-    return region == 0 ? SQLITE_READONLY : SQLITE_IOERR_SHMSIZE;
+  if (status.st_size < static_cast<off_t>(region + 1) * kRegionSize) {
+    if (region != 0) return SQLITE_IOERR_SHMSIZE;
+    // An index its owner holds has its first page: one cut short is not followed.
+    index.Close();
+    state.indexUnusable = true;
+    return SQLITE_READONLY_CANTINIT;
+  }
   if (index.regions.size() <= at) index.regions.resize(at + 1);
   index.regions[at] = std::make_unique<std::uint32_t[]>(kRegionSize / 4);
   index.Copy(region);
+  // A header damaged or of another version would have SQLite ask for its recovery, which a
+  // reader cannot make, or refuse the file: SQLite reads the log itself instead.
+  for (int copy = 0; region == 0 && !IndexHeaderUsable(index.regions[0].get()); ++copy) {
+    if (copy == 8) {
+      index.Close();
+      state.indexUnusable = true;
+      return SQLITE_READONLY_CANTINIT;
+    }
+    index.Copy(0);
+  }
   *out = index.regions[at].get();
   return SQLITE_READONLY;
 }

@@ -21,13 +21,22 @@
 //     are copied than a log of a million frames needs;
 //   - only shared locks are taken, as open-file-description locks, so that closing one
 //     connection's index never drops another's; an exclusive one is refused as busy.
-// An index that no process of the owner holds (no owner at work) is not trusted: SQLite then
-// reads the log itself, checking each frame. Where the log cannot be read so (another file
-// at its name), the read fails as unreadable rather than as damaged.
+// An index that no process of the owner holds (no owner at work), or that this reader cannot
+// read or follow (its owner's mode, a header damaged or of another version), is not trusted:
+// SQLite then reads the log itself, checking each frame. A log that cannot be read (its
+// owner's mode, another file at its name, bytes that begin no log) is not read at all: the
+// file is read alone, and the reader is told that the owner's latest changes are not shown
+// (OwnersChangesUnseenOp), never that the file is damaged.
 
 #include <string>
 
 namespace lexstore {
+
+// The file control (sqlite3_file_control on "main") that answers, as a const char*, why the
+// owner's latest changes are not shown: "" when they are (or no log was met), else an English
+// phrase naming the log ("their log \"x-wal\" beside it cannot be read (...)"). Known once
+// the file was read.
+inline constexpr int kOwnersChangesUnseenOp = 0x4c580001;
 
 // The name of the layer for sqlite3_open_v2, registered on first use (never as the
 // default); null when it could not be registered.

@@ -359,6 +359,82 @@ TEST_F(OwnersDictionary, AMemberReadsADictionaryItsOwnerKeepsForTheGroup) {
   }
 }
 
+// The owner at work (a session of theirs open, a word committed into their log since) in a
+// dictionary kept for the group (0640): a member reading it is shown that word, for the
+// engine makes the log with the file's group and mode. Where the owner keeps the log from
+// others (0600), the member is shown the file as it stands (what the owner's checkpoints
+// copied into it) and told once, by each command, that the owner's latest changes are not
+// shown; nothing is named damaged.
+TEST_F(OwnersDictionary, AMemberIsToldWhenTheOwnersLogIsKeptFromThem) {
+  MakeDictionary(0);
+  const group* entry = ::getgrnam(group_.c_str());
+  ASSERT_NE(entry, nullptr);
+  ASSERT_EQ(::chown(dict_.c_str(), owner_.uid, entry->gr_gid), 0);
+  ASSERT_EQ(::chmod(dict_.c_str(), 0640), 0);
+  const ParloraRunner& own = RunnerOf(owner_);
+  const ParloraRunner& member = RunnerOf(member_);
+  for (const bool groupsLog : {true, false}) {
+    SCOPED_TRACE(groupsLog ? "the log the group's" : "the log kept from others");
+    const std::string word = groupsLog ? "Neuwort" : "Zweitwort";
+    Interactive session({"--user-dict", dict_, "--pair", "de-fr", "shell"}, own.Path(),
+                        own.Path("config"), owner_.LauncherArgs());
+    ASSERT_TRUE(session.AwaitOutput(kShellPrompt)) << session.Output();
+    ASSERT_TRUE(session.Type("look Alt"));
+    ASSERT_TRUE(session.AwaitNew(kShellPrompt)) << session.Output();
+    const RunResult made = Import(word + ".txt", word + "@@@newer@@@n\n");
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    ASSERT_TRUE(std::filesystem::exists(dict_ + "-wal"));
+    if (!groupsLog) {
+      ASSERT_EQ(::chmod((dict_ + "-wal").c_str(), 0600), 0);
+    }
+    const std::string out = member.Path("out.xml");
+    const std::string mine = member.Path(word + ".df");
+    const struct {
+      const char* name;
+      std::vector<std::string> args;
+    } uses[] = {
+        {"look", {"--user-dict", dict_, "--pair", "de-fr", "look", word}},
+        {"list", {"--user-dict", dict_, "--pair", "de-fr", "list", "A"}},
+        {"export", {"--user-dict", dict_, "--pair", "de-fr", "export", "--xml", out}},
+        {"merge source",
+         {"--user-dict", mine, "--pair", "de-fr", "merge", dict_, "--mode", "take-source",
+          "--run"}},
+    };
+    for (const auto& use : uses) {
+      SCOPED_TRACE(use.name);
+      const RunResult run = member.RunWithin(member_.Launcher(), use.args);
+      EXPECT_FALSE(Says(run.out + run.err, "damaged")) << run.err;
+      const std::size_t first = run.err.find("latest changes are not shown");
+      if (groupsLog) {
+        EXPECT_EQ(first, std::string::npos) << run.err;
+      } else {
+        ASSERT_NE(first, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("latest changes are not shown", first + 1), std::string::npos)
+            << "said more than once: " << run.err;
+        EXPECT_TRUE(Says(run.err, "words.df-wal")) << run.err;
+      }
+      // The file alone holds what the owner's checkpoints copied into it: the new word, or
+      // not yet. Either way the look answers.
+      if (groupsLog || std::string(use.name) != "look") {
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+      }
+      if (groupsLog && std::string(use.name) == "look") {
+        EXPECT_TRUE(Says(run.out, "newer")) << run.out;
+      }
+    }
+    if (groupsLog) {
+      const RunResult merged = member.RunWithin(
+          member_.Launcher(), {"--user-dict", mine, "--pair", "de-fr", "look", word});
+      EXPECT_TRUE(Says(merged.out, "newer")) << merged.out << merged.err;
+    }
+    ASSERT_TRUE(session.Type("quit"));
+    EXPECT_EQ(session.Finish(), 0) << session.Output();
+    // The owner's last session ended: what its log held is in the file, and the next row's
+    // log is made anew.
+    for (const char* companion : {"-wal", "-shm"}) std::filesystem::remove(dict_ + companion);
+  }
+}
+
 // The launcher of a parlora that holds the read `after` (from 1) of the file whose name ends
 // with `file` until a signal comes (0: holds none, and tells the reads it made), standard
 // error joined to standard output.

@@ -5,6 +5,7 @@
 // never ends the reader or makes it write. Run as root; the owner is "nobody".
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,8 @@ std::map<std::string, std::string> FolderHolds(const std::filesystem::path& fold
 // between steps, its commits in its log.
 class Owner {
  public:
-  enum Step : char { kOpen = 'o', kCommit = 'p', kCheckpoint = 'c', kQuit = 'q' };
+  // kLeave: the owner's process ends where it stands (as killed), its log and index left.
+  enum Step : char { kOpen = 'o', kCommit = 'p', kCheckpoint = 'c', kLeave = 'k', kQuit = 'q' };
 
   Owner(std::string path, int count) : path_(std::move(path)), count_(count) {
     int down[2], up[2];
@@ -88,10 +91,20 @@ class Owner {
   ~Owner() {
     if (pid_ <= 0) return;
     Ask(kQuit);
+    End();
+  }
+  // The owner's process ends where it stands: what it kept beside the file stays there.
+  void Leave() {
+    if (pid_ <= 0) return;
+    Ask(kLeave);
+    End();
+  }
+  void End() {
     ::close(to_);
     ::close(from_);
     int status = 0;
     ::waitpid(pid_, &status, 0);
+    pid_ = -1;
   }
   // The step's engine code; -1 when the owner is gone.
   int Ask(Step step) {
@@ -123,6 +136,7 @@ class Owner {
       }
       const char answer = static_cast<char>(rc & 0x7f);
       if (::write(out, &answer, 1) != 1) break;
+      if (step == kLeave) ::_exit(0);
     }
     if (h != 0) LexCloseSession(h);
   }
@@ -343,6 +357,190 @@ TEST_F(OwnerWrites, ALyingIndexNeverEndsTheReaderNorMakesItWrite) {
       std::filesystem::remove(index);
       std::filesystem::remove(log);
     }
+  }
+}
+
+// What a reader that is neither root nor the owner (uid 65533) was shown: the generation of
+// Word(7) (0: not found), whether Viertwort (committed into the log only) was found, the
+// worst walk answer (0, or an engine code), and why the owner's latest changes are not shown.
+struct Shown {
+  int generation = -1;
+  bool viertwort = false;
+  int walkError = 0;
+  std::string unseen;
+  std::string attach;  // the attach's failure, if any
+};
+
+Shown ReadAsStranger(const std::string& path) {
+  int channel[2];
+  if (::pipe(channel) != 0) return {};
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    ::close(channel[0]);
+    std::string said;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65533) != 0 || ::setuid(65533) != 0) ::_exit(9);
+    long h = 0;
+    LexCreateSession(&h);
+    const int attached = LexAttachDictionary(h, 1, path.c_str(), LEX_OPEN_READ);
+    if (attached != 0) {
+      said = "attach " + std::to_string(attached) + ": " + LexPlaceRefusal();
+    } else {
+      char text[LEX_MAX_INDEX];
+      int rc = DictGetLemmaIndexes(h, 1, Word(7).c_str(), LEX_MODE_EXACT, text, nullptr);
+      const std::string index(text);
+      const int generation = rc == 0 ? std::stoi(index.substr(index.find('\x01') + 1)) : 0;
+      rc = DictGetLemmaIndexes(h, 1, "Viertwort", LEX_MODE_EXACT, text, nullptr);
+      std::map<int, int> generations;
+      WalkOn(h, -1, generations, true);
+      int walkError = 0;
+      for (const auto& [seen, count] : generations)
+        if (seen < 0) walkError = -seen;
+      said = std::to_string(generation) + " " + (rc == 0 ? "1" : "0") + " " +
+             std::to_string(walkError) + " " + LexOwnersChangesUnseen(h, 1);
+    }
+    LexCloseSession(h);
+    if (::write(channel[1], said.data(), said.size()) < 0) ::_exit(8);
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  ::waitpid(reader, nullptr, 0);
+  Shown shown;
+  if (said.rfind("attach", 0) == 0) {
+    shown.attach = said;
+    return shown;
+  }
+  std::istringstream in(said);
+  int viertwort = 0;
+  in >> shown.generation >> viertwort >> shown.walkError;
+  shown.viertwort = viertwort != 0;
+  std::getline(in >> std::ws, shown.unseen);
+  return shown;
+}
+
+// The owner committed generation 2 (and Viertwort) into its log, at work or gone since; what
+// it keeps beside the file then cannot be used by a reader in one way or another. The reader
+// (neither root nor the owner) shows the owner's last commit, or the file as it stands and
+// says once, naming the log, that the owner's latest changes are not shown; it never names
+// the file or an entry damaged and never fails the read.
+TEST_F(OwnerWrites, AReaderThatCannotUseTheOwnersLogSaysTheLatestChangesAreNotShown) {
+  enum class Plant {
+    Nothing,
+    KeepIndex,
+    KeepLog,
+    KeepBoth,
+    DamageIndex,
+    ForeignIndex,
+    RemoveIndex,
+    ForeignLog,
+    LinkIndex
+  };
+  const struct {
+    const char* name;
+    bool atWork;  // the owner's process still holds its index
+    Plant plant;
+    bool latest;  // the owner's last commit is shown; else the file alone, and said
+  } rows[] = {
+      {"at work, all readable", true, Plant::Nothing, true},
+      {"gone, all left", false, Plant::Nothing, true},
+      {"gone, the index gone, the log left", false, Plant::RemoveIndex, true},
+      {"at work, the index kept from others", true, Plant::KeepIndex, true},
+      {"gone, the index kept from others", false, Plant::KeepIndex, true},
+      {"at work, the index's header damaged", true, Plant::DamageIndex, true},
+      {"at work, an index of another version", true, Plant::ForeignIndex, true},
+      {"at work, the log kept from others", true, Plant::KeepLog, false},
+      {"gone, the log kept from others", false, Plant::KeepLog, false},
+      {"at work, log and index kept from others", true, Plant::KeepBoth, false},
+      {"gone, the log's header foreign", false, Plant::ForeignLog, false},
+      {"gone, a link at the index", false, Plant::LinkIndex, false},
+  };
+  int made = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A folder of the owner's for each row.
+    theirs_ = folder_ / ("owner" + std::to_string(++made));
+    std::filesystem::create_directory(theirs_);
+    path_ = (theirs_ / "words.lxd").string();
+    MakeTheirs(300);
+    ASSERT_EQ(::chmod(theirs_.c_str(), 0755), 0);
+    Owner owner(path_, count_);
+    ASSERT_EQ(owner.Ask(Owner::kOpen), 0);
+    ASSERT_EQ(owner.Ask(Owner::kCommit), 0);
+    if (!row.atWork) owner.Leave();
+    const std::string log = path_ + "-wal", index = path_ + "-shm";
+    ASSERT_TRUE(std::filesystem::exists(log));
+    ASSERT_TRUE(std::filesystem::exists(index));
+    switch (row.plant) {
+      case Plant::Nothing:
+        break;
+      case Plant::KeepIndex:
+        ASSERT_EQ(::chmod(index.c_str(), 0600), 0);
+        break;
+      case Plant::KeepLog:
+        ASSERT_EQ(::chmod(log.c_str(), 0600), 0);
+        break;
+      case Plant::KeepBoth:
+        ASSERT_EQ(::chmod(index.c_str(), 0600), 0);
+        ASSERT_EQ(::chmod(log.c_str(), 0600), 0);
+        break;
+      case Plant::DamageIndex:
+      case Plant::ForeignIndex: {
+        std::fstream file(index, std::ios::binary | std::ios::in | std::ios::out);
+        std::array<std::uint32_t, 24> header{};
+        file.read(reinterpret_cast<char*>(header.data()), sizeof header);
+        if (row.plant == Plant::DamageIndex) {
+          header[4] ^= 0x5a5a;  // both copies, their checksum no longer holds
+          header[16] ^= 0x5a5a;
+        } else {
+          // Another version, its checksum made anew: whole, but not for this reader.
+          header[0] = header[12] = 3007001;
+          std::uint32_t s1 = 0, s2 = 0;
+          for (std::size_t i = 0; i < 10; i += 2) {
+            s1 += header[i] + s2;
+            s2 += header[i + 1] + s1;
+          }
+          header[10] = header[22] = s1;
+          header[11] = header[23] = s2;
+        }
+        file.seekp(0);
+        file.write(reinterpret_cast<const char*>(header.data()), sizeof header);
+        break;
+      }
+      case Plant::RemoveIndex:
+        std::filesystem::remove(index);
+        break;
+      case Plant::ForeignLog: {
+        std::fstream file(log, std::ios::binary | std::ios::in | std::ios::out);
+        file.write("not a log at all", 16);
+        break;
+      }
+      case Plant::LinkIndex:
+        std::filesystem::remove(index);
+        std::filesystem::create_symlink("/dev/null", index);
+        ASSERT_EQ(::lchown(index.c_str(), kOwner, kOwner), 0);
+        break;
+    }
+    const auto before = FolderHolds(theirs_);
+    const Shown shown = ReadAsStranger(path_);
+    EXPECT_EQ(shown.attach, "");
+    if (!shown.attach.empty()) continue;
+    EXPECT_EQ(shown.walkError, 0);
+    if (row.latest) {
+      EXPECT_EQ(shown.generation, 2);
+      EXPECT_TRUE(shown.viertwort);
+      EXPECT_EQ(shown.unseen, "");
+    } else {
+      EXPECT_EQ(shown.generation, 1);
+      EXPECT_FALSE(shown.viertwort);
+      EXPECT_NE(shown.unseen.find("latest changes are not shown"), std::string::npos)
+          << shown.unseen;
+      EXPECT_NE(shown.unseen.find("words.lxd-"), std::string::npos) << shown.unseen;
+    }
+    EXPECT_EQ(FolderHolds(theirs_), before);
   }
 }
 
