@@ -287,6 +287,13 @@ void CMergeEntryDlg::OnHandleHeadword() {
     if (m_pRenameMap != nullptr && !m_pRenameMap->IsEmpty())
       m_pSource->RenameSubjectAreas(m_pRenameMap);
     DictBeginTransaction(m_Handle, m_TargetDict);
+    // A store unasked takes the write lock before it judges again: a check read outside it
+    // could miss another process's entry committed just before this one's first write.
+    // Not while the person decides: that would keep every other writer out meanwhile.
+    if (!manual && !(exists && (m_Mode & 16) != 0)) {
+      int record[LEX_SYSTEM_INTS];
+      DictGetSystemStructEx(m_Handle, m_TargetDict, record);
+    }
     // Whether the target holds the headword was judged before the write began; another
     // process may have made or deleted the entry since. Judged again inside the write: when
     // it changed, the headword is handled afresh, so that a merge never adds the source's
