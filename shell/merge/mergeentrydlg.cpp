@@ -290,10 +290,7 @@ void CMergeEntryDlg::OnHandleHeadword() {
     // A store unasked takes the write lock before it judges again: a check read outside it
     // could miss another process's entry committed just before this one's first write.
     // Not while the person decides: that would keep every other writer out meanwhile.
-    if (!manual && !(exists && (m_Mode & 16) != 0)) {
-      int record[LEX_SYSTEM_INTS];
-      DictGetSystemStructEx(m_Handle, m_TargetDict, record);
-    }
+    if (!manual && !(exists && (m_Mode & 16) != 0) && !TakeWriteLock()) return;
     // Whether the target holds the headword was judged before the write began; another
     // process may have made or deleted the entry since. Judged again inside the write: when
     // it changed, the headword is handled afresh, so that a merge never adds the source's
@@ -343,6 +340,24 @@ void CMergeEntryDlg::OnHandleHeadword() {
     return;
   }
   HandleAutomatically(exists);
+}
+
+bool CMergeEntryDlg::TakeWriteLock() {
+  int record[LEX_SYSTEM_INTS];
+  const int rc = DictGetSystemStructEx(m_Handle, m_TargetDict, record);
+  if (rc == LEX_OK) return true;
+  // Met as a failed store: Retry handles the headword afresh.
+  DictAbortTransaction(m_Handle, m_TargetDict);
+  DropModels();
+  const UINT message = rc == LEX_BUSY ? kDictionaryBusy : kStoreFailed;
+  if (win::StopSignal() == 0 &&
+      ShowMessageEx(m_hWnd, message + m_StringOffset, MB_RETRYCANCEL | MB_ICONERROR) == IDRETRY) {
+    PostMessage(WM_COMMAND, kNextHeadword, 0);
+    return false;
+  }
+  Skip(FailedStore(rc));
+  NextHeadword(WalkEnd::kCancel);
+  return false;
 }
 
 int CMergeEntryDlg::StoreWithRetry(int (*store)(CEditLemma&, int, int), int from, int to) {

@@ -158,6 +158,9 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   void ShowForManual();
   // Repeats a store until it succeeds or the person gives up: 0, 20 or the failure.
   int StoreWithRetry(int (*store)(CEditLemma&, int, int), int from, int to);
+  // Takes the target's write lock before a store unasked; on failure the store's road: the
+  // headword handled afresh (Retry) or left out, and false.
+  bool TakeWriteLock();
   // The skip reason of a store's result that was not 0.
   static SkippedHeadword::Reason FailedStore(int rc);
   // How a walk that has no further headword ends: posting Cancel (the automatic path and
