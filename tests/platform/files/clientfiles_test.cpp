@@ -208,11 +208,13 @@ TEST_F(ClientFiles, ACreateRacingAStrangersPlantedFileNeverHandsThemTheFile) {
   const int rounds = testsupport::RoundsFromEnvironment("CLIENTFILES_RACE_ROUNDS", 500);
   int theirs = 0;
   int made = 0;
-  // Whether the create made a file; one it made must be the administrator's, 0644.
+  // Whether the create made a file; one it made must be the administrator's, 0644. A
+  // refusal is the stranger's name seen (EACCES) or, when the name came back at each try
+  // between the look and the exclusive create, the name taken (EEXIST).
   const auto create = [&] {
     const win::ClientFile created = win::CreateClientFile(W(file), kClient);
     if (!created.file.Valid()) {
-      EXPECT_EQ(created.error, EACCES);
+      EXPECT_TRUE(created.error == EACCES || created.error == EEXIST) << created.error;
       return false;
     }
     ++made;
