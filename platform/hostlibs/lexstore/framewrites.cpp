@@ -1,20 +1,28 @@
 #include "platform/hostlibs/lexstore/framewrites.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/hostlibs/lexstore/heldfileopen.h"
+#include "platform/hostlibs/lexstore/readersmark.h"
 
 namespace lexstore {
 namespace {
 
 constexpr int kFrameHeader = 24;  // SQLite's WAL_FRAME_HDRSIZE
 constexpr const char* kName = "lexstore-frames";
+// SQLite's log index locks a checkpoint's copy into the file by (its first reader lock) and
+// a start over of the log by (the other reader locks).
+constexpr int kCopyLock = 3;
+constexpr int kStartOverLock = 4;
+constexpr int kStartOverLocks = SQLITE_SHM_NLOCK - 4;
 
 // What a file of this layer adds to the file of the layer below it.
 struct FileState {
@@ -25,6 +33,11 @@ struct FileState {
   sqlite3_int64 headerAt = 0;
   std::array<unsigned char, kFrameHeader> header{};
   std::vector<unsigned char> frame;  // header and page joined
+  // A database's: its name, and the readers' mark taken while its log is copied into it or
+  // started over (readersmark.h), made on first use.
+  std::string name;
+  std::unique_ptr<ReadersMark> mark;
+  int markTaken = 0;
 
   sqlite3_file* Below() { return reinterpret_cast<sqlite3_file*>(storage.data()); }
 };
@@ -111,8 +124,36 @@ int DeviceCharacteristics(sqlite3_file* f) {
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
   return Below(f)->pMethods->xShmMap(Below(f), region, size, extend, out);
 }
+// Whether SQLite asks the lock under which it copies the log into the file or starts the log
+// over: where a reader outside the log index holds the readers' mark it does neither.
+bool RewritesUnderReaders(int offset, int n, int flags) {
+  return (flags & SQLITE_SHM_EXCLUSIVE) != 0 &&
+         ((offset == kCopyLock && n == 1) || (offset == kStartOverLock && n == kStartOverLocks));
+}
+
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
-  return Below(f)->pMethods->xShmLock(Below(f), offset, n, flags);
+  FileState& state = StateOf(f);
+  sqlite3_file* below = state.Below();
+  if (!RewritesUnderReaders(offset, n, flags) || state.name.empty())
+    return below->pMethods->xShmLock(below, offset, n, flags);
+  if ((flags & SQLITE_SHM_UNLOCK) != 0) {
+    const int rc = below->pMethods->xShmLock(below, offset, n, flags);
+    if (state.markTaken > 0 && --state.markTaken == 0) state.mark->Release();
+    return rc;
+  }
+  if (!state.mark) {
+    struct stat status {};
+    if (::stat(state.name.c_str(), &status) != 0)
+      return below->pMethods->xShmLock(below, offset, n, flags);
+    state.mark = std::make_unique<ReadersMark>(state.name, status.st_ino);
+  }
+  if (!state.mark->Take()) return SQLITE_BUSY;
+  const int rc = below->pMethods->xShmLock(below, offset, n, flags);
+  if (rc == SQLITE_OK)
+    ++state.markTaken;
+  else if (state.markTaken == 0)
+    state.mark->Release();
+  return rc;
 }
 void ShmBarrier(sqlite3_file* f) { Below(f)->pMethods->xShmBarrier(Below(f)); }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) {
@@ -175,6 +216,8 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
   state->below = Default();
   state->storage.assign(static_cast<std::size_t>(state->below->szOsFile), 0);
   state->log = (flags & SQLITE_OPEN_WAL) != 0;
+  if ((flags & SQLITE_OPEN_MAIN_DB) != 0 && (flags & SQLITE_OPEN_READWRITE) != 0 && name != nullptr)
+    state->name = name;
   sqlite3_file* below = state->Below();
   const int rc = state->below->xOpen(state->below, name, below, flags, outFlags);
   // A file the layer below could not open has nothing to close (no methods).

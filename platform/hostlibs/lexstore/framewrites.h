@@ -14,10 +14,13 @@
 // it would be when a process dies between SQLite's own two writes.
 //
 // Every other call, and every file that is not a log, passes straight to the default file
-// layer as it was when the file was opened (a test's counting layer included), with one
-// exception: a name in a folder this process holds open ("/proc/self/fd/N/name"), or of a
+// layer as it was when the file was opened (a test's counting layer included), with two
+// exceptions: a name in a folder this process holds open ("/proc/self/fd/N/name"), or of a
 // file it holds open ("/proc/self/fd/N"), is its own full name, where the layer below would
-// read the descriptor's link back into a path and so open whatever came to stand there.
+// read the descriptor's link back into a path and so open whatever came to stand there; and
+// a database opened to write neither copies its log into the file nor starts the log over
+// while another user's reader outside the log index holds the readers' mark (readersmark.h):
+// SQLite is told the lock it asks for is busy, as when a reader of its own holds it.
 
 namespace lexstore {
 

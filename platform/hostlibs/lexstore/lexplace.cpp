@@ -16,6 +16,7 @@
 #include "platform/files/place.h"
 #include "platform/files/refusal.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/ownerslog.h"
 
 namespace lexstore {
 namespace {
@@ -327,12 +328,12 @@ int WalkToPlace(const std::string& reach, const std::string& shown, Place& out) 
   return JudgePlace(folder, folder->Name(), shown, out);
 }
 
-// Whether what stands at name in folder may be the owner's log or its index: nothing, or a
-// plain file of one name of the owner's.
-bool OwnersCompanion(int folder, const std::string& name, uid_t owner) {
+// Whether what stands at name in folder may be the log or its index of the file whose status
+// is file: nothing, or a file kept beside it (KeptBesideFile).
+bool OwnersCompanion(int folder, const std::string& name, const struct stat& file) {
   struct stat status {};
   if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-  return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == owner;
+  return KeptBesideFile(file, status);
 }
 
 // The folder that holds the one name of the file held by fd (status its own) and that name,
@@ -356,7 +357,7 @@ void FindFileFolder(int fd, const struct stat& status, Place& out) {
       !S_ISREG(there.st_mode) || there.st_dev != status.st_dev || there.st_ino != status.st_ino)
     return;
   for (const char* suffix : {"-wal", "-shm"}) {
-    if (!OwnersCompanion(folder->Get(), name + suffix, status.st_uid)) {
+    if (!OwnersCompanion(folder->Get(), name + suffix, status)) {
       out.ownersLogNote =
           std::string(suffix) == "-wal"
               ? "their log \"" + name + suffix + "\" beside it is not a plain file of theirs"

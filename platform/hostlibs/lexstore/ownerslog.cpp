@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/heldfolder.h"
+#include "platform/hostlibs/lexstore/readersmark.h"
 
 namespace lexstore {
 // A namespace of its own: the library is also built as one unit, beside the other layers.
@@ -32,6 +33,9 @@ constexpr int kHashSlots = 8192;
 constexpr int kMaxRegions = 256;  // a log of a million frames
 constexpr off_t kLockBase = 120;
 constexpr off_t kInUseByte = kLockBase + SQLITE_SHM_NLOCK;
+// The index lock of a reader that reads no frame the index names: the one SQLite takes for
+// a read of the file alone, and for a read of a log it follows itself.
+constexpr int kFileReadLock = 3;
 // The database file's lock bytes, as SQLite's own layer takes them.
 constexpr off_t kPendingByte = 0x40000000;
 constexpr off_t kSharedFirst = kPendingByte + 2;
@@ -75,18 +79,11 @@ int ReadAt(int fd, void* data, int amount, sqlite3_int64 offset) {
   return SQLITE_IOERR_SHORT_READ;
 }
 
-// Who may write the dictionary, and so keep its log and index: its owner, and where its group
-// may write it, each member of that group (whichever member's process opened it first makes
-// them).
+// Who may write the dictionary, and so keep its log and index (KeptBesideFile).
 struct Keepers {
-  uid_t owner = 0;
-  gid_t group = 0;
-  bool groupWrites = false;
+  struct stat file {};
 
-  bool Keep(const struct stat& file) const {
-    if (file.st_uid == owner) return true;
-    return groupWrites && file.st_gid == group && (file.st_mode & (S_IWGRP | S_IWOTH)) == S_IWGRP;
-  }
+  bool Keep(const struct stat& companion) const { return KeptBesideFile(file, companion); }
 };
 
 // Opens the companion at path (in a folder held: "/proc/self/fd/M/name-wal") to read: a
@@ -96,8 +93,7 @@ win::Descriptor OpenCompanion(const std::string& path, const Keepers& keepers) {
   const win::Descriptor look(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (!look) return {};
   struct stat status {};
-  if (::fstat(look.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
-      !keepers.Keep(status)) {
+  if (::fstat(look.Get(), &status) != 0 || !keepers.Keep(status)) {
     errno = EPERM;
     return {};
   }
@@ -226,6 +222,11 @@ struct FileState {
   // log itself, or, without a log it may read, the file alone.
   bool indexUnusable = false;
   std::string logNote;
+  // The database's: the last map of the index's first page found none to follow, so SQLite
+  // reads the log itself or the file alone, guarded by no lock in the index: the readers'
+  // mark keeps this engine's writers from rewriting the file or the log under the read.
+  bool unguarded = false;
+  std::unique_ptr<ReadersMark> mark;
 
   // The log, opened when first needed: it may be made after the database was opened. One
   // that cannot be read is taken for an empty one (the database's judgement, UnusableLog,
@@ -310,7 +311,7 @@ int FileControl(sqlite3_file* file, int op, void* arg) {
 int SectorSize(sqlite3_file*) { return 4096; }
 int DeviceCharacteristics(sqlite3_file*) { return 0; }
 
-int ShmMap(sqlite3_file* file, int region, int size, int, void volatile** out) {
+int MapRegion(sqlite3_file* file, int region, int size, void volatile** out) {
   *out = nullptr;
   FileState& state = StateOf(file);
   Index& index = state.index;
@@ -371,11 +372,32 @@ int ShmMap(sqlite3_file* file, int region, int size, int, void volatile** out) {
   return SQLITE_READONLY;
 }
 
+int ShmMap(sqlite3_file* file, int region, int size, int, void volatile** out) {
+  const int rc = MapRegion(file, region, size, out);
+  if (region == 0) StateOf(file).unguarded = rc == SQLITE_READONLY_CANTINIT;
+  return rc;
+}
+
+// The readers' mark for a read of the file alone (or of a log SQLite follows itself), taken
+// before the index's own lock; false while a writer copies its log into the file.
+bool ShareMark(FileState& state) {
+  if (!state.mark) {
+    struct stat status {};
+    if (::fstat(state.fd.Get(), &status) != 0) return true;
+    state.mark = std::make_unique<ReadersMark>(state.path, status.st_ino);
+  }
+  return state.mark->Share();
+}
+
 int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
-  Index& index = StateOf(file).index;
+  FileState& state = StateOf(file);
+  Index& index = state.index;
   const bool unlock = (flags & SQLITE_SHM_UNLOCK) != 0;
   if ((flags & SQLITE_SHM_EXCLUSIVE) != 0) return unlock ? SQLITE_OK : SQLITE_BUSY;
-  if (!index.fd) return SQLITE_OK;  // no index: nobody to keep out
+  const bool fileRead = offset == kFileReadLock && n == 1;
+  if (unlock && fileRead && state.mark) state.mark->Release();
+  if (!unlock && fileRead && state.unguarded && !ShareMark(state)) return SQLITE_BUSY;
+  if (!index.fd) return SQLITE_OK;  // no index: nobody else to keep out
   const int fd = index.fd.Get();
   if (unlock) {
     Lock(fd, F_UNLCK, kLockBase + offset, n);
@@ -391,7 +413,10 @@ int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
     index.Copy(0);
     if (HeaderSound(index.regions[0].get())) return SQLITE_BUSY;
   }
-  if (!Lock(fd, F_RDLCK, kLockBase + offset, n)) return SQLITE_BUSY;
+  if (!Lock(fd, F_RDLCK, kLockBase + offset, n)) {
+    if (fileRead && state.mark) state.mark->Release();
+    return SQLITE_BUSY;
+  }
   index.Refresh();
   return SQLITE_OK;
 }
@@ -455,7 +480,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
   auto state = std::make_unique<FileState>();
   state->log = log;
   state->path = name;
-  state->keepers = {status.st_uid, status.st_gid, (status.st_mode & S_IWGRP) != 0};
+  state->keepers.file = status;
   if (!log) {
     // The very file judged, held by the caller: no name is looked up again.
     state->fd = win::Descriptor(::fcntl(static_cast<int>(held), F_DUPFD_CLOEXEC, 3));
@@ -519,6 +544,13 @@ sqlite3_vfs& Layer() {
 
 }  // namespace
 }  // namespace ownerslayer
+
+bool KeptBesideFile(const struct stat& file, const struct stat& companion) {
+  if (!S_ISREG(companion.st_mode) || companion.st_nlink != 1) return false;
+  if (companion.st_uid == file.st_uid) return true;
+  return (file.st_mode & S_IWGRP) != 0 && companion.st_gid == file.st_gid &&
+         (companion.st_mode & (S_IWGRP | S_IWOTH)) == S_IWGRP;
+}
 
 const char* OwnersLogVfs() {
   static const bool registered = sqlite3_vfs_register(&ownerslayer::Layer(), 0) == SQLITE_OK;

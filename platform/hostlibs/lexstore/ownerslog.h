@@ -23,14 +23,24 @@
 //     connection's index never drops another's; an exclusive one is refused as busy.
 // An index that no process of the owner holds (no owner at work), or that this reader cannot
 // read or follow (its owner's mode, a header damaged or of another version), is not trusted:
-// SQLite then reads the log itself, checking each frame. A log that cannot be read (its
-// owner's mode, another file at its name, bytes that begin no log) is not read at all: the
-// file is read alone, and the reader is told that the owner's latest changes are not shown
+// SQLite then reads the log itself, checking each frame. Such a read, and one of the file
+// alone, holds the readers' mark (readersmark.h) while it lasts, which keeps this engine's
+// writers from copying their log into the file or starting it over under it. A log that cannot be
+// read (its owner's mode, another file at its name, bytes that begin no log) is not read at all:
+// the file is read alone, and the reader is told that the owner's latest changes are not shown
 // (OwnersChangesUnseenOp), never that the file is damaged.
+
+#include <sys/stat.h>
 
 #include <string>
 
 namespace lexstore {
+
+// Whether companion (what stands at the log's or its index's name) may be the log or index of
+// the dictionary file whose status is file: a plain file of one name that its owner keeps, or
+// where the file's group may write it, a file of that group that no one outside it may write
+// (whichever member's process opened the dictionary first made them).
+bool KeptBesideFile(const struct stat& file, const struct stat& companion);
 
 // The file control (sqlite3_file_control on "main") that answers, as a const char*, why the
 // owner's latest changes are not shown: "" when they are (or no log was met), else an English

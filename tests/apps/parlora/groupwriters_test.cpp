@@ -1018,6 +1018,113 @@ TEST_F(GroupWriters, AMemberReadsOneCommitWhileTwoOthersWrite) { WriteAndRead(d_
 // "part of it could not be read" beside a Save of that entry.
 TEST_F(GroupWriters, DISABLED_AnOutsiderReadsOneCommitWhileTwoMembersWrite) { WriteAndRead(c_); }
 
+// The outsider's road at its narrowest: one owner imports batch after batch into a dictionary
+// of thousands of entries, each run copying its log into the file as it ends and leaving no log
+// or index behind once nobody holds the file, while a user outside the group exports, lists
+// and looks up in a loop. A read that began with no log index beside the file (or none it could
+// follow) is guarded by nothing in the index: every answer must still be one commit's (each
+// batch shown as a prefix of its list, and only after every batch before it), and none may name
+// the sound dictionary damaged.
+TEST_F(GroupWriters, AnOutsiderReadsOneCommitWhileTheOwnerCopiesItsLogIntoTheFile) {
+  const std::string dictionary = GroupFolder("copies", 0755) + "/words";
+  const std::string file = dictionary + ".df";
+  const auto batch = [](int round, int count) {
+    std::vector<std::string> words;
+    for (int k = 0; k < count; ++k)
+      words.push_back("Qb" + std::to_string(round) + "k" + std::to_string(k));
+    return words;
+  };
+  const auto import = [&](const std::vector<std::string>& words, const std::string& name) {
+    std::string lines;
+    for (const std::string& word : words) lines += word + "@@@t" + word + "@@@n\n";
+    const std::string list = Own(a_, name, lines);
+    return Run(a_, ImportArgs(a_, dictionary, list, ""));
+  };
+  const Ran seeded = import(batch(0, 3000), "seed.txt");
+  ASSERT_EQ(seeded.status, 0) << seeded.out;
+  const int rounds = std::max(30, Rounds());
+  std::vector<std::vector<std::string>> batches = {batch(0, 3000)};
+  for (int round = 1; round <= rounds; ++round) batches.push_back(batch(round, 60));
+
+  std::atomic<bool> writing{true};
+  std::mutex mutex;
+  std::vector<std::string> problems;
+  std::map<std::string, int> counts;
+  const auto problem = [&](const std::string& text) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    problems.push_back(text);
+  };
+  // A reading's words against the batches: the batches it shows whole and then at most one
+  // shown as a prefix of its list, and nothing after that.
+  const auto oneCommit = [&](const std::set<std::string>& shown) {
+    bool ended = false;
+    for (const auto& words : batches) {
+      std::size_t prefix = 0;
+      while (prefix < words.size() && shown.count(words[prefix]) != 0) ++prefix;
+      for (std::size_t k = prefix; k < words.size(); ++k)
+        if (shown.count(words[k]) != 0) return false;
+      if (ended && prefix > 0) return false;
+      if (prefix < words.size()) ended = true;
+    }
+    return true;
+  };
+  // The end of what a run said (an export's progress comes before).
+  const auto tail = [](const std::string& said) {
+    return said.size() > 400 ? said.substr(said.size() - 400) : said;
+  };
+  std::thread reader([&] {
+    const std::string out = RunnerOf(c_).Path("export.txt");
+    for (int turn = 0; writing.load() || turn < 3; ++turn) {
+      std::string said;
+      std::set<std::string> shown;
+      bool read = false;
+      if (turn % 3 == 0) {
+        std::filesystem::remove(out);
+        const Ran ran = Run(c_, On(file, {"export", "--wordlist", out}));
+        said = ran.out;
+        std::size_t lines = 0;
+        const auto words = ReadWordList(ReadFile(out), &lines);
+        if (ran.status == 0 && words) {
+          for (const auto& [word, texts] : *words) shown.insert(word);
+          read = true;
+        }
+        ++counts["exports"];
+      } else if (turn % 3 == 1) {
+        const Ran ran = Run(c_, On(file, {"list", "Q", "--count", "100000"}));
+        said = ran.out;
+        std::istringstream in(ran.out);
+        for (std::string line; std::getline(in, line);)
+          if (Ours(line)) shown.insert(line);
+        read = ran.status == 0;
+        ++counts["lists"];
+      } else {
+        const std::string word = "Qb0k" + std::to_string(turn % 3000);
+        const Ran ran = Run(c_, On(file, {"look", word}));
+        said = ran.out;
+        if (ran.status != 0 || !Holds(ran.out, "t" + word))
+          problem("look " + word + " exit " + std::to_string(ran.status) + ": " + tail(said));
+        ++counts["looks"];
+        continue;
+      }
+      if (!read)
+        problem("a reading failed: " + tail(said));
+      else if (!oneCommit(shown))
+        problem("a reading of no one commit (" + std::to_string(shown.size()) +
+                " words): " + tail(said));
+      if (Holds(said, "damaged")) problem("a reading named damage: " + tail(said));
+    }
+  });
+  for (int round = 1; round <= rounds; ++round) {
+    const Ran ran = import(batches[static_cast<std::size_t>(round)], "b.txt");
+    if (ran.status != 0) problem("an import: " + ran.out);
+  }
+  writing = false;
+  reader.join();
+  for (const auto& [what, count] : counts) std::cout << "[ " << what << " ] " << count << "\n";
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems[0];
+  EXPECT_EQ(IntegrityOf(file), "ok");
+}
+
 // What one member may do to a file the group shares, the other may do too, under any umask of
 // either: each acts in turn after the other, on what the other made last. The dictionary is
 // written while the other holds it open (its log and index the other's), the import's own log

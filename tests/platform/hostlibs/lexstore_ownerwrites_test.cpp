@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,7 +70,16 @@ std::map<std::string, std::string> FolderHolds(const std::filesystem::path& fold
 class Owner {
  public:
   // kLeave: the owner's process ends where it stands (as killed), its log and index left.
-  enum Step : char { kOpen = 'o', kCommit = 'p', kCheckpoint = 'c', kLeave = 'k', kQuit = 'q' };
+  // kCopy: the engine's own connection copies its log into the file, as an import does at its
+  // end.
+  enum Step : char {
+    kOpen = 'o',
+    kCommit = 'p',
+    kCheckpoint = 'c',
+    kCopy = 'e',
+    kLeave = 'k',
+    kQuit = 'q'
+  };
 
   Owner(std::string path, int count) : path_(std::move(path)), count_(count) {
     int down[2], up[2];
@@ -133,6 +143,8 @@ class Owner {
           rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (rc == SQLITE_BUSY) rc = 0;
         sqlite3_close(db);
+      } else if (step == kCopy) {
+        rc = LexSetBulkDurability(h, 1, 0);
       }
       const char answer = static_cast<char>(rc & 0x7f);
       if (::write(out, &answer, 1) != 1) break;
@@ -245,6 +257,73 @@ TEST_F(OwnerWrites, AReadKeepsItsMomentWhileTheOwnerCommitsAndCheckpoints) {
   WalkOn(h, -1, after, true);
   EXPECT_EQ(after, (std::map<int, int>{{3, count_ + 1}}));
   LexCloseSession(h);
+}
+
+// A read held in one snapshot that began with no lock in the owner's index to take: nothing
+// stood beside the file (the owner not at work), the index was left by a killed process of
+// the owner's, or it could not be followed. The owner comes (or goes on), commits new
+// generations and copies its log into the file with the engine's own checkpoint meanwhile:
+// every headword of the read is of the generation it began with, none damaged, and the next
+// read shows the owner's last commit.
+TEST_F(OwnerWrites, AReadOutsideTheOwnersIndexKeepsItsMomentWhileTheOwnerCopiesItsLog) {
+  enum class Before { Nothing, KilledOwner, DamagedIndex };
+  const struct {
+    const char* name;
+    Before before;
+    int first;  // the generation the read begins with
+  } rows[] = {
+      {"nothing beside the file", Before::Nothing, 1},
+      {"an index left by a killed owner", Before::KilledOwner, 1},
+      {"an index whose header cannot be followed", Before::DamagedIndex, 2},
+  };
+  int made = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    theirs_ = folder_ / ("outside" + std::to_string(++made));
+    std::filesystem::create_directory(theirs_);
+    path_ = (theirs_ / "words.lxd").string();
+    MakeTheirs(3000);
+    ASSERT_EQ(::chmod(theirs_.c_str(), 0755), 0);
+    std::optional<Owner> owner;
+    if (row.before == Before::KilledOwner) {
+      Owner killed(path_, count_);
+      ASSERT_EQ(killed.Ask(Owner::kOpen), 0);
+      killed.Leave();
+      ASSERT_TRUE(std::filesystem::exists(path_ + "-shm"));
+    } else if (row.before == Before::DamagedIndex) {
+      owner.emplace(path_, count_);
+      ASSERT_EQ(owner->Ask(Owner::kOpen), 0);
+      ASSERT_EQ(owner->Ask(Owner::kCommit), 0);
+      std::fstream file(path_ + "-shm", std::ios::binary | std::ios::in | std::ios::out);
+      std::array<std::uint32_t, 24> header{};
+      file.read(reinterpret_cast<char*>(header.data()), sizeof header);
+      header[4] ^= 0x5a5a;  // both copies, their checksum no longer holds
+      header[16] ^= 0x5a5a;
+      file.seekp(0);
+      file.write(reinterpret_cast<const char*>(header.data()), sizeof header);
+    }
+    const long h = OpenReader();
+    ASSERT_EQ(LexBeginReads(h), 0);
+    std::map<int, int> generations;
+    WalkOn(h, count_ / 3, generations, true);
+    if (!owner) {
+      owner.emplace(path_, count_);
+      ASSERT_EQ(owner->Ask(Owner::kOpen), 0);
+    }
+    ASSERT_EQ(owner->Ask(Owner::kCommit), 0);
+    ASSERT_EQ(owner->Ask(Owner::kCopy), 0);
+    WalkOn(h, count_ / 3, generations, false);
+    ASSERT_EQ(owner->Ask(Owner::kCommit), 0);
+    ASSERT_EQ(owner->Ask(Owner::kCopy), 0);
+    WalkOn(h, -1, generations, false);
+    const int entries = count_ + (row.first >= 2 ? 1 : 0);
+    EXPECT_EQ(generations, (std::map<int, int>{{row.first, entries}}));
+    ASSERT_EQ(LexEndReads(h), 0);
+    std::map<int, int> after;
+    WalkOn(h, -1, after, true);
+    EXPECT_EQ(after, (std::map<int, int>{{row.first + 2, count_ + 1}}));
+    LexCloseSession(h);
+  }
 }
 
 // SQLite's log index header, its checksum made as SQLite makes it (in the machine's order),
