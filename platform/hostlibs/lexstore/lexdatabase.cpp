@@ -227,9 +227,12 @@ int Database::MapError(int sqliteCode) {
     case SQLITE_ROW:
     case SQLITE_DONE:
       return LEX_OK;
-    // The write lock of the whole file, not an entry's: another writer was at work.
+    // The write lock of the whole file, not an entry's: another writer was at work. So is a
+    // read that could not begin within SQLite's bounded tries because another process holds
+    // the log index's locks (one stopped in the middle of copying its log into the file).
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
       return LEX_BUSY;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:

@@ -1012,11 +1012,9 @@ void GroupWriters::WriteAndRead(const Member& reader) {
 
 TEST_F(GroupWriters, AMemberReadsOneCommitWhileTwoOthersWrite) { WriteAndRead(d_); }
 
-// Disabled: a user outside the group, on the read-only road, is still told now and then (about
-// one run in three) that the sound dictionary is damaged while members write: "its index of
-// headwords stands in another order" beside an import that checkpoints the log, or an entry
-// "part of it could not be read" beside a Save of that entry.
-TEST_F(GroupWriters, DISABLED_AnOutsiderReadsOneCommitWhileTwoMembersWrite) { WriteAndRead(c_); }
+// A user outside the group reads on the read-only road, with the log and index whichever member
+// made, or (none standing) under the readers' mark that keeps the members' checkpoints off.
+TEST_F(GroupWriters, AnOutsiderReadsOneCommitWhileTwoMembersWrite) { WriteAndRead(c_); }
 
 // The outsider's road at its narrowest: one owner imports batch after batch into a dictionary
 // of thousands of entries, each run copying its log into the file as it ends and leaving no log

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "lexstore_fixture.h"
+#include "platform/hostlibs/lexstore/framewrites.h"
 
 namespace lexstore_test {
 // Named: the tests of this folder are built as one unit.
@@ -71,12 +73,14 @@ class Owner {
  public:
   // kLeave: the owner's process ends where it stands (as killed), its log and index left.
   // kCopy: the engine's own connection copies its log into the file, as an import does at its
-  // end.
+  // end; kCopyAll: a connection of the engine's file layer does, answering 0 when it copied the
+  // whole log, 1 when it was held off (in part or whole).
   enum Step : char {
     kOpen = 'o',
     kCommit = 'p',
     kCheckpoint = 'c',
     kCopy = 'e',
+    kCopyAll = 'a',
     kLeave = 'k',
     kQuit = 'q'
   };
@@ -145,6 +149,18 @@ class Owner {
         sqlite3_close(db);
       } else if (step == kCopy) {
         rc = LexSetBulkDurability(h, 1, 0);
+      } else if (step == kCopyAll) {
+        sqlite3* db = nullptr;
+        rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, lexstore::FrameWritesVfs());
+        int frames = -1, copied = -1;
+        // A first read opens the connection's log.
+        if (rc == SQLITE_OK)
+          rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+          rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        if (rc == SQLITE_OK && frames < 0) rc = 2;
+        if (rc == SQLITE_BUSY || (rc == SQLITE_OK && copied < frames)) rc = 1;
+        sqlite3_close(db);
       }
       const char answer = static_cast<char>(rc & 0x7f);
       if (::write(out, &answer, 1) != 1) break;
@@ -314,7 +330,8 @@ TEST_F(OwnerWrites, AReadOutsideTheOwnersIndexKeepsItsMomentWhileTheOwnerCopiesI
     ASSERT_EQ(owner->Ask(Owner::kCopy), 0);
     WalkOn(h, count_ / 3, generations, false);
     ASSERT_EQ(owner->Ask(Owner::kCommit), 0);
-    ASSERT_EQ(owner->Ask(Owner::kCopy), 0);
+    // Held off while the read lasts.
+    EXPECT_EQ(owner->Ask(Owner::kCopyAll), 1);
     WalkOn(h, -1, generations, false);
     const int entries = count_ + (row.first >= 2 ? 1 : 0);
     EXPECT_EQ(generations, (std::map<int, int>{{row.first, entries}}));
@@ -322,7 +339,51 @@ TEST_F(OwnerWrites, AReadOutsideTheOwnersIndexKeepsItsMomentWhileTheOwnerCopiesI
     std::map<int, int> after;
     WalkOn(h, -1, after, true);
     EXPECT_EQ(after, (std::map<int, int>{{row.first + 2, count_ + 1}}));
+    // And copied whole once it ended.
+    EXPECT_EQ(owner->Ask(Owner::kCopyAll), 0);
     LexCloseSession(h);
+  }
+}
+
+// A reader outside the owner's index killed in the middle of its read, or ended: its mark goes
+// with it, and the owner's next checkpoint copies the whole log.
+TEST_F(OwnerWrites, AKilledReadersMarkHoldsNoCheckpointBack) {
+  MakeTheirs(500);
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed" : "ended");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+      ::close(ready[0]);
+      long h = 0;
+      LexCreateSession(&h);
+      LexAttachDictionary(h, 1, path_.c_str(), LEX_OPEN_READ);
+      LexBeginReads(h);
+      std::map<int, int> generations;
+      WalkOn(h, 10, generations, true);
+      const char said = 'r';
+      if (::write(ready[1], &said, 1) != 1) ::_exit(1);
+      // Held until killed, or ended at once.
+      if (killed) ::pause();
+      LexEndReads(h);
+      LexCloseSession(h);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    Owner owner(path_, count_);
+    ASSERT_EQ(owner.Ask(Owner::kOpen), 0);
+    ASSERT_EQ(owner.Ask(Owner::kCommit), 0);
+    if (killed) {
+      EXPECT_EQ(owner.Ask(Owner::kCopyAll), 1);
+      ::kill(reader, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(reader, &status, 0);
+    EXPECT_EQ(owner.Ask(Owner::kCopyAll), 0);
   }
 }
 
