@@ -26,6 +26,7 @@
 
 #include "lexstore_fixture.h"
 #include "platform/hostlibs/lexstore/framewrites.h"
+#include "platform/hostlibs/lexstore/readersmark.h"
 
 namespace lexstore_test {
 // Named: the tests of this folder are built as one unit.
@@ -346,7 +347,9 @@ TEST_F(OwnerWrites, AReadOutsideTheOwnersIndexKeepsItsMomentWhileTheOwnerCopiesI
 }
 
 // A reader outside the owner's index killed in the middle of its read, or ended: its mark goes
-// with it, and the owner's next checkpoint copies the whole log.
+// with it, and the owner's next checkpoint copies the whole log. A writer killed while its mark
+// stands (in the middle of a copy into the file) leaves none: a reader outside the index reads
+// at once.
 TEST_F(OwnerWrites, AKilledReadersMarkHoldsNoCheckpointBack) {
   MakeTheirs(500);
   for (const bool killed : {true, false}) {
@@ -385,6 +388,40 @@ TEST_F(OwnerWrites, AKilledReadersMarkHoldsNoCheckpointBack) {
     ::waitpid(reader, &status, 0);
     EXPECT_EQ(owner.Ask(Owner::kCopyAll), 0);
   }
+}
+
+TEST_F(OwnerWrites, AKilledWritersMarkKeepsNoReaderWaiting) {
+  MakeTheirs(200);
+  struct stat file {};
+  ASSERT_EQ(::stat(path_.c_str(), &file), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::close(ready[0]);
+    lexstore::ReadersMark mark(path_, file.st_ino);
+    const char said = mark.Take() ? 't' : 'n';
+    if (::write(ready[1], &said, 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char said = 0;
+  ASSERT_EQ(::read(ready[0], &said, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(said, 't');
+  {
+    lexstore::ReadersMark reader(path_, file.st_ino);
+    EXPECT_FALSE(reader.Share());  // a writer's mark stands
+  }
+  ::kill(writer, SIGKILL);
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  const long h = OpenReader();
+  std::map<int, int> generations;
+  WalkOn(h, -1, generations, true);
+  EXPECT_EQ(generations, (std::map<int, int>{{1, count_}}));
+  LexCloseSession(h);
 }
 
 // SQLite's log index header, its checksum made as SQLite makes it (in the machine's order),
