@@ -109,29 +109,34 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   const bool mayWait = !writing && held_.empty();
   const auto deadline = std::chrono::steady_clock::now() + kBriefWaitLimit;
   std::chrono::milliseconds pause{1};
+  // The mark comes before the entry's lock, so that whoever finds the lock finds the mark
+  // too (both go at once); should it not be taken, the lock only looks like an edit to others.
+  struct flock mark = ByteLock(F_WRLCK, kBriefMark + offset, 1);
+  const bool marked = brief_ && ::fcntl(fd_, F_OFD_SETLK, &mark) == 0;
+  const auto refuse = [&](int rc) {
+    if (marked) {
+      mark = ByteLock(F_UNLCK, kBriefMark + offset, 1);
+      ::fcntl(fd_, F_OFD_SETLK, &mark);
+    }
+    return rc;
+  };
   struct flock fl = ByteLock(F_WRLCK, offset, 1);
   while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
     const int error = errno;
     if (error == EINTR) continue;
-    if (error != EAGAIN && error != EACCES) return LEX_E_LOCKS;
+    if (error != EAGAIN && error != EACCES) return refuse(LEX_E_LOCKS);
     if (!mayWait || !HeldForOneStore(offset) || StopAsked() ||
         std::chrono::steady_clock::now() >= deadline)
-      return LEX_LOCKED;
+      return refuse(LEX_LOCKED);
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, kBriefPoll);
     fl = ByteLock(F_WRLCK, offset, 1);
-  }
-  // The mark goes with the entry's lock; should it not be taken, the lock only looks like an
-  // edit to others.
-  if (brief_) {
-    struct flock mark = ByteLock(F_WRLCK, kBriefMark + offset, 1);
-    ::fcntl(fd_, F_OFD_SETLK, &mark);
   }
   // Readers that go by the stamp would not see a lock taken without moving it.
   if (!Announce()) {
     fl = ByteLock(F_UNLCK, offset, 1);
     ::fcntl(fd_, F_OFD_SETLK, &fl);
-    return LEX_E_LOCKS;
+    return refuse(LEX_E_LOCKS);
   }
   held_.insert(offset);
   // The entry that passes the single locks kept is still locked alone, so that readers
@@ -180,7 +185,11 @@ int EntryLocks::Test(char kind, std::string_view key, bool passEvery, bool read)
   // byte between them: an entry whose offset falls there reads as being edited, the safe
   // side, one chance in 2^61.)
   const bool every = fl.l_len != 1;
-  return passEvery && every ? LEX_OK : LEX_LOCKED;
+  if (!passEvery) return LEX_LOCKED;
+  // Nor is a lock held for one store (an import's, a merge's): nobody edits the entry, and
+  // the store shows to no read before its commit, while the reads of one entry are held in
+  // one snapshot, which shows one commit of it whole.
+  return every || HeldForOneStore(offset) ? LEX_OK : LEX_LOCKED;
 }
 
 bool EntryLocks::NoOtherLocks() {

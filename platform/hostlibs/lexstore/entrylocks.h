@@ -31,10 +31,10 @@
 // changes had to wait for anyway.
 //
 // A session that holds its entry locks for one store at a time (a bulk load: an import, a
-// merge, SetBrief) marks each of them so (a byte of its own beyond every entry's). Another
-// session that meets such a lock while it holds none itself waits for it, a bounded wait a
-// stop ends, instead of finding the entry being edited: a waiter holds nothing that anyone
-// could wait for in turn.
+// merge, SetBrief) marks each of them so (a byte of its own beyond every entry's, taken
+// before the entry's). Another session that meets such a lock while it holds none itself
+// waits for it, a bounded wait a stop ends, instead of finding the entry being edited: a
+// waiter holds nothing that anyone could wait for in turn. A plain read passes it.
 //
 // The locks live in the kernel only: whoever may write the companion (and so shorten it)
 // cannot make them lie to a change or an edit, nor stop a process that uses them. Its
@@ -85,7 +85,8 @@ class EntryLocks {
   int CheckChange(char kind, std::string_view key, bool writing);
   // As Probe, for a plain read outside a transaction: the lock over every entry that a
   // session with many locks takes (the only lock that covers the whole companion) is no
-  // sign that this entry is being changed, so it does not count here.
+  // sign that this entry is being changed, so it does not count here; nor does a lock held
+  // for one store (below), which no read sees before its commit.
   int ProbeRead(char kind, std::string_view key);
   // Gives up every lock of this session.
   void ReleaseAll();
@@ -96,8 +97,9 @@ class EntryLocks {
   // Locks every entry at once: the bytes around the single locks, on a description of its
   // own; false when another session holds an entry or a call failed (nothing changed).
   bool LockEvery();
-  // Probe; passEvery: the lock over every entry does not count; read: a plain read, which
-  // may go by the stamp (a change must not: a lock taken before the stamp moved counts).
+  // Probe; passEvery: the lock over every entry and locks held for one store do not count;
+  // read: a plain read, which may go by the stamp (a change must not: a lock taken before
+  // the stamp moved counts).
   int Test(char kind, std::string_view key, bool passEvery, bool read);
   // True when no other session held any lock as the stamp last moved, and it has not
   // moved since: one kernel call over the whole companion per move of the stamp.

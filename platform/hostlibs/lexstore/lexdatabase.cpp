@@ -647,7 +647,10 @@ void Database::HoldReads() {
 
 void Database::BeginHeldReads() {
   readsWanted_ = false;
-  if (readsHeld_ || sqlTransaction_ || walk_ != nullptr || sqlite3_get_autocommit(db_) == 0) return;
+  if (readsHeld_ || sqlTransaction_ || sqlite3_get_autocommit(db_) == 0) return;
+  // A walk begun before reads in its own statement's snapshot only while that statement stays
+  // open, which the next look-up ends: it goes on from its cursor in the held snapshot.
+  StopWalk();
   // Noted before the snapshot is taken: a commit in between only ends the reads early.
   readsStamped_ = walWatch_.Note(readsStamp_);
   // Deferred: the snapshot is taken by the first read and only where one comes.

@@ -157,9 +157,10 @@ class Database {
 
   // Reads in one snapshot: from HoldReads to ReleaseReads every statement of this session
   // runs in one read transaction, which takes the file's read locks once instead of per
-  // statement. Nothing is held while a transaction or a walk is open (they hold their
-  // own); a walk begun while reads are held reads in their snapshot and ends with them.
-  // Transaction control, a change and a checkpoint let them go first.
+  // statement. Nothing is held while a transaction is open (it holds its own); a walk open
+  // when they begin goes on from its cursor in their snapshot, and a walk begun while reads
+  // are held reads in their snapshot and ends with them. Transaction control, a change and
+  // a checkpoint let them go first.
   void HoldReads();
   void ReleaseReads();
 

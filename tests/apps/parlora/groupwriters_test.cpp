@@ -49,6 +49,7 @@
 #include "interactive.h"
 #include "parlorarun.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_accounts.h"
 
 namespace parloratest {
 namespace {
@@ -245,15 +246,15 @@ class GroupWriters : public ::testing::Test {
     if (::geteuid() != 0) GTEST_SKIP() << "making users for the test needs root";
     const std::string tag = std::to_string(::getpid());
     group_ = "gwg" + tag;
-    if (!Shell("groupadd " + group_)) GTEST_SKIP() << "groupadd cannot make a group here";
+    std::string why;
+    if (!testsupport::MakeGroup(group_, &why)) GTEST_SKIP() << why;
     madeGroup_ = true;
     const std::pair<Member*, const char*> accounts[] = {
         {&a_, "gwa"}, {&b_, "gwb"}, {&c_, "gwc"}, {&d_, "gwd"}};
     for (const auto& [account, prefix] : accounts) {
       account->name = prefix + tag;
-      const std::string groups = account == &c_ ? "" : " -G " + group_;
-      if (!Shell("useradd -M -U -s /usr/sbin/nologin" + groups + " " + account->name))
-        GTEST_SKIP() << "useradd cannot make the test's users here";
+      const std::string groups = account == &c_ ? "" : group_;
+      if (!testsupport::MakeUser(account->name, groups, &why)) GTEST_SKIP() << why;
       made_.push_back(account->name);
       const passwd* entry = ::getpwnam(account->name.c_str());
       ASSERT_NE(entry, nullptr);
@@ -268,11 +269,9 @@ class GroupWriters : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const std::string& name : made_) Shell("userdel " + name + " 2>/dev/null");
-    if (madeGroup_) Shell("groupdel " + group_ + " 2>/dev/null");
+    for (const std::string& name : made_) testsupport::RemoveUser(name);
+    if (madeGroup_) testsupport::RemoveGroup(group_);
   }
-
-  static bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
   const ParloraRunner& RunnerOf(const Member& m) const {
     return &m == &a_ ? runA_ : &m == &b_ ? runB_ : &m == &c_ ? runC_ : runD_;

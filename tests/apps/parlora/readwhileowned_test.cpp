@@ -29,6 +29,7 @@
 #include "parlorarun.h"
 #include "says.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_accounts.h"
 
 namespace parloratest {
 // Named: the tests of this folder are built as one unit.
@@ -61,16 +62,16 @@ class OwnersDictionary : public ::testing::Test {
     if (::geteuid() != 0) GTEST_SKIP() << "making users for the test needs root";
     const std::string tag = std::to_string(::getpid());
     group_ = "prg" + tag;
-    if (!Shell("groupadd " + group_)) GTEST_SKIP() << "groupadd cannot make a group here";
+    std::string why;
+    if (!testsupport::MakeGroup(group_, &why)) GTEST_SKIP() << why;
     madeGroup_ = true;
     for (Account* account : {&owner_, &member_, &outsider_}) {
       account->name = std::string(account == &owner_    ? "pro"
                                   : account == &member_ ? "prm"
                                                         : "prx") +
                       tag;
-      const std::string groups = account == &outsider_ ? "" : " -G " + group_;
-      if (!Shell("useradd -M -U -s /usr/sbin/nologin" + groups + " " + account->name))
-        GTEST_SKIP() << "useradd cannot make the test's users here";
+      const std::string groups = account == &outsider_ ? "" : group_;
+      if (!testsupport::MakeUser(account->name, groups, &why)) GTEST_SKIP() << why;
       made_.push_back(account->name);
       const passwd* entry = ::getpwnam(account->name.c_str());
       ASSERT_NE(entry, nullptr);
@@ -93,11 +94,9 @@ class OwnersDictionary : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const std::string& name : made_) Shell("userdel " + name + " 2>/dev/null");
-    if (madeGroup_) Shell("groupdel " + group_ + " 2>/dev/null");
+    for (const std::string& name : made_) testsupport::RemoveUser(name);
+    if (madeGroup_) testsupport::RemoveGroup(group_);
   }
-
-  static bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
   const ParloraRunner& RunnerOf(const Account& account) const {
     return &account == &owner_ ? runOwner_ : &account == &member_ ? runMember_ : runOutsider_;

@@ -21,6 +21,7 @@
 #include "interactive.h"
 #include "parlorarun.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_accounts.h"
 
 namespace parloratest {
 namespace {
@@ -50,13 +51,13 @@ class SharedDictionary : public ::testing::Test {
     if (::geteuid() != 0) GTEST_SKIP() << "making users for the test needs root";
     const std::string tag = std::to_string(::getpid());
     group_ = "plg" + tag;
-    if (!Shell("groupadd " + group_)) GTEST_SKIP() << "groupadd cannot make a group here";
+    std::string why;
+    if (!testsupport::MakeGroup(group_, &why)) GTEST_SKIP() << why;
     madeGroup_ = true;
     for (Account* account : {&a_, &b_, &outsider_}) {
       account->name = std::string(account == &a_ ? "pla" : account == &b_ ? "plb" : "plc") + tag;
-      const std::string groups = account == &outsider_ ? "" : " -G " + group_;
-      if (!Shell("useradd -M -U -s /usr/sbin/nologin" + groups + " " + account->name))
-        GTEST_SKIP() << "useradd cannot make the test's users here";
+      const std::string groups = account == &outsider_ ? "" : group_;
+      if (!testsupport::MakeUser(account->name, groups, &why)) GTEST_SKIP() << why;
       made_.push_back(account->name);
       const passwd* entry = ::getpwnam(account->name.c_str());
       ASSERT_NE(entry, nullptr);
@@ -76,8 +77,8 @@ class SharedDictionary : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const std::string& name : made_) Shell("userdel " + name + " 2>/dev/null");
-    if (madeGroup_) Shell("groupdel " + group_ + " 2>/dev/null");
+    for (const std::string& name : made_) testsupport::RemoveUser(name);
+    if (madeGroup_) testsupport::RemoveGroup(group_);
   }
 
   static bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
@@ -721,12 +722,12 @@ TEST_F(SharedDictionary, ARefusalNamesTheFileAndWhatToDo) {
   }
   // A leaves a group of three: the dictionary A made in B's folder stays A's, who may always
   // write it.
-  ASSERT_TRUE(Shell("gpasswd -a " + outsider_.name + " " + group_ + " >/dev/null"));
+  ASSERT_EQ(testsupport::RunAccountTool("gpasswd -a " + outsider_.name + " " + group_), 0);
   const std::string kept = GroupFolder("kept");
   ASSERT_EQ(::chown(kept.c_str(), b_.uid, groupId_), 0);
   const RunResult left = ImportInto(a_, RunnerOf(a_), kept + "/words", "Alt@@@old@@@n\n");
   ASSERT_EQ(left.status, 0) << left.out << left.err;
-  ASSERT_TRUE(Shell("gpasswd -d " + a_.name + " " + group_ + " >/dev/null"));
+  ASSERT_EQ(testsupport::RunAccountTool("gpasswd -d " + a_.name + " " + group_), 0);
   const RunResult look = RunnerOf(b_).RunWithin(
       b_.Launcher(), {"--user-dict", kept + "/words.df", "--pair", "de-fr", "look", "Alt"});
   EXPECT_NE(look.status, 0);

@@ -85,6 +85,55 @@ TEST_F(PlainReads, SeeEveryEditBeginAndEndHoweverOftenTheyReadBefore) {
   }
 }
 
+// An entry another session holds for one store (a bulk load: an import, a merge) is nobody's
+// edit: a plain read, alone or among held reads, finds it as the last commit left it, and the
+// store once committed; the same hold by a session that edits is still named.
+TEST_F(PlainReads, AnEntryHeldForOneStoreReadsAsTheLastCommitLeftIt) {
+  const auto index = [](long h, const char* word) {
+    char text[LEX_MAX_INDEX] = "";
+    const int rc = DictGetLemmaIndexes(h, 0, word, LEX_MODE_EXACT, text, nullptr);
+    return rc == 0 ? std::string(text) : "rc=" + std::to_string(rc);
+  };
+  const std::string before = index(h_, "Hund");
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "among held reads" : "alone");
+    ASSERT_EQ(LexSetBulkDurability(editor_, 0, 1), 0);
+    ASSERT_EQ(DictBeginTransaction(editor_, 0), 0);
+    ASSERT_EQ(Read(editor_, "Hund"), 0);
+    ASSERT_EQ(DictUpdateLemmaIndexes(editor_, 0, "Hund",
+                                     "Hund\x01"
+                                     "77"),
+              0);
+    if (held) {
+      ASSERT_EQ(LexBeginReads(h_), 0);
+    }
+    EXPECT_EQ(index(h_, "Hund"), before);
+    EXPECT_EQ(Read(h_, "Katze"), 0);
+    if (held) {
+      ASSERT_EQ(LexEndReads(h_), 0);
+    }
+    ASSERT_EQ(DictAbortTransaction(editor_, 0), 0);
+    ASSERT_EQ(LexSetBulkDurability(editor_, 0, 0), 0);
+  }
+  ASSERT_EQ(LexSetBulkDurability(editor_, 0, 1), 0);
+  ASSERT_EQ(DictBeginTransaction(editor_, 0), 0);
+  ASSERT_EQ(Read(editor_, "Hund"), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(editor_, 0, "Hund",
+                                   "Hund\x01"
+                                   "77"),
+            0);
+  ASSERT_EQ(DictEndTransaction(editor_, 0), 0);
+  ASSERT_EQ(LexSetBulkDurability(editor_, 0, 0), 0);
+  EXPECT_EQ(index(h_, "Hund"),
+            "Hund\x01"
+            "77");
+  // The same hold, outside a bulk load: an edit.
+  ASSERT_EQ(DictBeginTransaction(editor_, 0), 0);
+  ASSERT_EQ(Read(editor_, "Hund"), 0);
+  EXPECT_EQ(Read(h_, "Hund"), LEX_LOCKED);
+  ASSERT_EQ(DictAbortTransaction(editor_, 0), 0);
+}
+
 // A reader whose companion someone cut short reads on without a fault, and still names an
 // entry that is edited from then on, whether the companion stays short or a lock made it
 // grow again.

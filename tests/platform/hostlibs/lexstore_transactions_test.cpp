@@ -209,6 +209,44 @@ TEST_F(Transactions, AWalkAmongHeldReadsReadsTheirSnapshot) {
   LexCloseSession(other);
 }
 
+// Reads held while a walk begun before them is open take one snapshot all the same: a reader
+// that walks and holds the reads of each entry it loads (a merge's source, an export) sees each
+// entry whole as one commit left it, though the entry's look-up ends the walk's own statement.
+// The walk goes on from its cursor.
+TEST_F(Transactions, ReadsHeldWhileAnEarlierWalkIsOpenSeeOneSnapshot) {
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  for (const char* word : {"Apfel", "Birne", "Kirsche", "Pflaume"})
+    ASSERT_EQ(PutHeadword(0, word), 0);
+  const std::string before = IndexOf(h_, 0, "Pflaume");
+  char hw[LEX_MAX_HEADWORD];
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, hw), 0);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 0);
+  ASSERT_STREQ(hw, "Birne");
+
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_EQ(IndexOf(h_, 0, "Pflaume"), before);
+  ASSERT_EQ(DictUpdateLemmaIndexes(other, 0, "Pflaume",
+                                   "Pflaume\x01"
+                                   "900"),
+            0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(other, 0, "Banane",
+                                   "Banane\x01"
+                                   "901"),
+            0);
+  EXPECT_EQ(IndexOf(h_, 0, "Pflaume"), before) << "the snapshot of the first held read";
+  ASSERT_EQ(LexSetCursor(h_, 0, "Birne"), 0);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 0);
+  EXPECT_STREQ(hw, "Kirsche") << "the walk goes on in the held snapshot";
+  ASSERT_EQ(LexEndReads(h_), 0);
+
+  EXPECT_EQ(IndexOf(h_, 0, "Pflaume"),
+            "Pflaume\x01"
+            "900");
+  LexCloseSession(other);
+}
+
 TEST_F(Transactions, EndOrAbortWithoutATransactionIsHarmless) {
   EXPECT_EQ(DictAbortTransaction(h_, 0), 0);
   EXPECT_EQ(DictEndTransaction(h_, 0), 0);
