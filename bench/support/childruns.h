@@ -51,9 +51,10 @@ struct ChildTimes {
   bool ok = false;    // started and ended with exit code 0
   int exitCode = -1;  // when it ended by itself
   double wallSeconds = 0;
-  double cpuSeconds = 0;     // user and system time of the child
-  long peakResidentKb = 0;   // the child's peak resident memory (its high-water mark)
-  long long bytesRead = -1;  // what its reads (read, pread, ...) returned, -1 when unknown
+  double cpuSeconds = 0;      // user and system time of the child
+  long peakResidentKb = 0;    // the child's peak resident memory (its high-water mark)
+  long long bytesRead = -1;   // what its reads (read, pread, ...) returned, -1 when unknown
+  double queuedSeconds = -1;  // ready to run but waiting for a processor, -1 when unknown
 };
 
 // What a child that ended, not yet waited for, read ("rchar" of /proc/PID/io).
@@ -67,6 +68,20 @@ inline long long BytesReadBy(pid_t pid) {
     if (std::sscanf(line, "rchar: %lld", &bytes) == 1) break;
   std::fclose(io);
   return bytes;
+}
+
+// How long the main thread of a child that ended, not yet waited for, waited for a processor
+// while ready to run (the second field of /proc/PID/schedstat, in nanoseconds); -1 when
+// unknown.
+inline double QueuedSecondsOf(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+  std::FILE* stat = std::fopen(path.c_str(), "r");
+  if (stat == nullptr) return -1;
+  unsigned long long running = 0;
+  unsigned long long waiting = 0;
+  const bool read = std::fscanf(stat, "%llu %llu", &running, &waiting) == 2;
+  std::fclose(stat);
+  return read ? static_cast<double>(waiting) / 1e9 : -1;
 }
 
 // Runs args (args[0] a path to the program) with env and waits for its end.
@@ -87,8 +102,10 @@ inline ChildTimes RunChild(const std::vector<std::string>& args, char** env) {
   if (spawned != 0) return times;
   // Its counters are read once it ended and before it is waited for.
   siginfo_t ended{};
-  if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) == 0)
+  if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) == 0) {
     times.bytesRead = BytesReadBy(pid);
+    times.queuedSeconds = QueuedSecondsOf(pid);
+  }
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return times;

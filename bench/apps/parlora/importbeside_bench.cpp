@@ -5,7 +5,10 @@
 // shows). The export reads one state for its whole walk, so no checkpoint gets through
 // meanwhile and the import's log grows. Per run the import's wall time and CPU time, the
 // log's size as the import ended and once both ended; medians of kRuns pairs, run in turn,
-// and the ratios beside to alone.
+// and the ratios beside to alone. Where the import's wall time went besides its CPU time:
+// waiting for a processor while ready to run (the export and any other load on the same
+// processors), and the rest, blocked (the disk, a lock, a wait for the log); -1 where the
+// system does not tell.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -143,6 +146,7 @@ class Export {
 struct Run {
   double wall = 0;
   double cpu = 0;
+  double queued = -1;            // ready to run, waiting for a processor (-1: unknown)
   double logMb = 0;              // as the import ended
   double leftMb = 0;             // once both ended
   bool exportOverlapped = true;  // the export had not ended before the import did
@@ -187,6 +191,7 @@ bool MeasureOne(const fs::path& folder, bool beside, char** env, Run& out) {
   out.leftMb = static_cast<double>(FileSize(work.string() + "-wal")) / 1e6;
   out.wall = t.wallSeconds;
   out.cpu = t.cpuSeconds;
+  out.queued = t.queuedSeconds;
   if (!t.ok) std::fprintf(stderr, "importbeside_bench: the import ended with %d\n", t.exitCode);
   return t.ok;
 }
@@ -212,7 +217,7 @@ int main() {
                               "export", "--xml", (folder / "alone.xml").string()},
                              env.get());
   int result = made.ok && alone.exitCode >= 0 ? 0 : 1;
-  std::vector<double> wall[2], cpu[2], log[2], left[2];
+  std::vector<double> wall[2], cpu[2], queued[2], blocked[2], log[2], left[2];
   int overlapped = 0;
   int leftOut = 0;
   for (int i = 0; i < kRuns && result == 0; ++i) {
@@ -225,6 +230,8 @@ int main() {
       }
       wall[beside].push_back(run.wall);
       cpu[beside].push_back(run.cpu);
+      queued[beside].push_back(run.queued);
+      blocked[beside].push_back(run.queued >= 0 ? run.wall - run.cpu - run.queued : -1);
       log[beside].push_back(run.logMb);
       left[beside].push_back(run.leftMb);
       if (beside && run.exportOverlapped) ++overlapped;
@@ -235,11 +242,13 @@ int main() {
     using benchsupport::Median;
     std::printf("import of %d lines into %d entries, medians of %d runs\n", kImported, entries,
                 kRuns);
-    std::printf("%-22s %9s %9s %12s %12s\n", "", "wall s", "CPU s", "log MB", "left MB");
+    std::printf("%-22s %9s %9s %9s %9s %12s %12s\n", "", "wall s", "CPU s", "queued s", "blocked s",
+                "log MB", "left MB");
     const char* names[] = {"alone", "beside an export"};
     for (int b = 0; b < 2; ++b)
-      std::printf("%-22s %9.2f %9.2f %12.1f %12.1f\n", names[b], Median(wall[b]), Median(cpu[b]),
-                  Median(log[b]), Median(left[b]));
+      std::printf("%-22s %9.2f %9.2f %9.2f %9.2f %12.1f %12.1f\n", names[b], Median(wall[b]),
+                  Median(cpu[b]), Median(queued[b]), Median(blocked[b]), Median(log[b]),
+                  Median(left[b]));
     std::printf("%-22s %9.2f %9.2f\n", "ratio", Median(wall[1]) / Median(wall[0]),
                 Median(cpu[1]) / Median(cpu[0]));
     std::printf("worst pair (wall): %.2f; the export outlasted the import in %d of %d runs\n",
