@@ -631,6 +631,13 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   // waits for the person to answer.
   std::optional<HeadwordReads> reads(std::in_place, handle);
   DictBeginTransaction(handle, m_Dictionary);
+  // The write first: the line's entries are locked inside it, so that another import's
+  // store, which holds the write, never finds one locked by a line waiting for it.
+  if (const int begun = LexBeginWrite(handle, m_Dictionary); begun != LEX_OK) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::SaveFailed,
+            begun == LEX_BUSY ? ImportRefusal::DictionaryBusy : StoreFailedOrStopped()};
+  }
   // Every area the line's store names is resolved inside its write, the line's own and the
   // import's defaults alike: chosen once at the start, a default may since have been removed
   // by another session.
@@ -667,6 +674,12 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   if (loadResult == LEX_E_FORMAT || UnreadableSenses(entry) > 0) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::SaveFailed, DamagedEntryOrFile(handle, m_Dictionary, m_FileDamage)};
+  }
+  // Nor may an entry whose load failed be stored as if it held nothing.
+  if (loadResult != LEX_OK && loadResult != LEX_NOT_FOUND && loadResult != LEX_LOCKED) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::SaveFailed,
+            loadResult == LEX_BUSY ? ImportRefusal::DictionaryBusy : StoreFailedOrStopped()};
   }
   CEditTStruct* translation = nullptr;
   bool duplicate = false;
