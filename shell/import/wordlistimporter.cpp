@@ -85,6 +85,12 @@ ImportRefusal StoreFailedOrStopped() {
   return win::StopSignal() != 0 ? ImportRefusal::Stopped : ImportRefusal::StoreFailed;
 }
 
+// A wait for another program's write that a stop ended is the stop's.
+ImportRefusal BusyFailedOrStopped(int result) {
+  if (win::StopSignal() != 0) return ImportRefusal::Stopped;
+  return result == LEX_BUSY ? ImportRefusal::DictionaryBusy : ImportRefusal::StoreFailed;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   return CString(std::string(text.substr(0, prefix.size())).c_str())
@@ -631,6 +637,12 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   // waits for the person to answer.
   std::optional<HeadwordReads> reads(std::in_place, handle);
   DictBeginTransaction(handle, m_Dictionary);
+  // The write first: the line's entries are locked inside it, so that another import's
+  // store, which holds the write, never finds one locked by a line waiting for it.
+  if (const int begun = LexBeginWrite(handle, m_Dictionary); begun != LEX_OK) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::SaveFailed, BusyFailedOrStopped(begun)};
+  }
   // Every area the line's store names is resolved inside its write, the line's own and the
   // import's defaults alike: chosen once at the start, a default may since have been removed
   // by another session.
@@ -643,7 +655,9 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
       refused != ImportRefusal::None) {
     lineAreas.FreeAll();
     DictAbortTransaction(handle, m_Dictionary);
-    return {refused == ImportRefusal::DictionaryBusy ? Outcome::SaveFailed : Outcome::Rejected,
+    return {refused == ImportRefusal::DictionaryBusy || refused == ImportRefusal::Stopped
+                ? Outcome::SaveFailed
+                : Outcome::Rejected,
             refused};
   }
   CCollection* areas = m_UseLineAreas || defaults ? &lineAreas : m_pDefaultAreas;
@@ -667,6 +681,11 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   if (loadResult == LEX_E_FORMAT || UnreadableSenses(entry) > 0) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::SaveFailed, DamagedEntryOrFile(handle, m_Dictionary, m_FileDamage)};
+  }
+  // Nor may an entry whose load failed be stored as if it held nothing.
+  if (loadResult != LEX_OK && loadResult != LEX_NOT_FOUND && loadResult != LEX_LOCKED) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::SaveFailed, BusyFailedOrStopped(loadResult)};
   }
   CEditTStruct* translation = nullptr;
   bool duplicate = false;
@@ -864,7 +883,7 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
     // the line concerns no entry anyone edits.
     if (saved == LEX_BUSY) {
       DictAbortTransaction(handle, m_Dictionary);
-      return {Outcome::SaveFailed, ImportRefusal::DictionaryBusy};
+      return {Outcome::SaveFailed, BusyFailedOrStopped(saved)};
     }
     // Another session holds the entry: the line is reported as locked, as when the load
     // meets the lock.
@@ -1114,7 +1133,7 @@ ImportRefusal CWordListImporter::ResolveArea(const char* key, const CString& nam
   SGRecord record{};
   const int resolved = key != nullptr ? DictResolveSGKey(key, name, handle, m_Dictionary, &record)
                                       : DictResolveSG(name, handle, m_Dictionary, &record);
-  if (resolved == LEX_BUSY) return ImportRefusal::DictionaryBusy;
+  if (resolved == LEX_BUSY) return BusyFailedOrStopped(resolved);
   if (resolved != 0 && resolved != 2) return ImportRefusal::SubjectArea;
   // Two names of one area (the same name twice, in another case or language) give the
   // translation that area once.

@@ -104,39 +104,25 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   if (holdsEvery_) return LEX_OK;
   const off_t offset = LockOffset(kind, key);
   if (held_.count(offset) != 0) return LEX_OK;
-  // A session that holds nothing yet waits for an entry another holds for one store: it can
-  // keep nobody waiting meanwhile, so no two sessions wait for each other.
-  const bool mayWait = !writing && held_.empty();
-  const auto deadline = std::chrono::steady_clock::now() + kBriefWaitLimit;
-  std::chrono::milliseconds pause{1};
-  // The mark comes before the entry's lock, so that whoever finds the lock finds the mark
-  // too (both go at once); should it not be taken, the lock only looks like an edit to others.
-  struct flock mark = ByteLock(F_WRLCK, kBriefMark + offset, 1);
-  const bool marked = brief_ && ::fcntl(fd_, F_OFD_SETLK, &mark) == 0;
-  const auto refuse = [&](int rc) {
-    if (marked) {
-      mark = ByteLock(F_UNLCK, kBriefMark + offset, 1);
-      ::fcntl(fd_, F_OFD_SETLK, &mark);
-    }
-    return rc;
-  };
-  struct flock fl = ByteLock(F_WRLCK, offset, 1);
-  while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
-    const int error = errno;
-    if (error == EINTR) continue;
-    if (error != EAGAIN && error != EACCES) return refuse(LEX_E_LOCKS);
-    if (!mayWait || !HeldForOneStore(offset) || StopAsked() ||
-        std::chrono::steady_clock::now() >= deadline)
-      return refuse(LEX_LOCKED);
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, kBriefPoll);
-    fl = ByteLock(F_WRLCK, offset, 1);
+  // A store's locks are taken inside its write (Database::LockEntry): a session that holds
+  // the write meets only a store that has ended its write and is letting go. One that holds
+  // nothing keeps nobody waiting. Either waits for such a lock; no two sessions wait for
+  // each other.
+  const bool mayWait = writing || held_.empty();
+  StoreWait wait;
+  for (;;) {
+    const Taking taking = TakeEntry(offset);
+    if (taking == Taking::Taken) break;
+    if (taking == Taking::Failed) return LEX_E_LOCKS;
+    if (taking == Taking::Edited || !mayWait || !wait.Pause()) return LEX_LOCKED;
   }
   // Readers that go by the stamp would not see a lock taken without moving it.
   if (!Announce()) {
-    fl = ByteLock(F_UNLCK, offset, 1);
+    struct flock fl = ByteLock(F_UNLCK, offset, 1);
     ::fcntl(fd_, F_OFD_SETLK, &fl);
-    return refuse(LEX_E_LOCKS);
+    fl = ByteLock(F_UNLCK, kBriefMark + offset, 1);
+    if (brief_) ::fcntl(fd_, F_OFD_SETLK, &fl);
+    return LEX_E_LOCKS;
   }
   held_.insert(offset);
   // The entry that passes the single locks kept is still locked alone, so that readers
@@ -144,6 +130,46 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   if (writing && held_.size() > nextEscalation_ && !LockEvery())
     nextEscalation_ = held_.size() + kEscalateAt;
   return LEX_OK;
+}
+
+EntryLocks::Taking EntryLocks::TakeEntry(off_t offset) {
+  const auto setLock = [this](short type, off_t at) {
+    struct flock fl = ByteLock(type, at, 1);
+    int rc;
+    while ((rc = ::fcntl(fd_, F_OFD_SETLK, &fl)) != 0 && errno == EINTR) fl = ByteLock(type, at, 1);
+    return rc == 0 ? 0 : errno;
+  };
+  const auto busy = [](int error) { return error == EAGAIN || error == EACCES; };
+  if (brief_) {
+    // The mark first: while a store holds an entry it holds the mark, so that nobody ever
+    // finds the entry locked without it and takes the store for an edit.
+    const int mark = setLock(F_WRLCK, kBriefMark + offset);
+    if (mark != 0) return busy(mark) ? Taking::ForOneStore : Taking::Failed;
+    const int entry = setLock(F_WRLCK, offset);
+    if (entry == 0) return Taking::Taken;
+    setLock(F_UNLCK, kBriefMark + offset);
+    // With the mark ours, only a session that is no store holds the entry.
+    return busy(entry) ? Taking::Edited : Taking::Failed;
+  }
+  for (int tries = 0;; ++tries) {
+    const int entry = setLock(F_WRLCK, offset);
+    if (entry == 0) return Taking::Taken;
+    if (!busy(entry)) return Taking::Failed;
+    if (HeldForOneStore(offset)) return Taking::ForOneStore;
+    // No mark: a session that edits the entry, or a store that let go of both since the lock
+    // was tried (its mark came before its lock and goes with it): once more.
+    if (tries == 2) return Taking::Edited;
+  }
+}
+
+EntryLocks::StoreWait::StoreWait()
+    : deadline_(std::chrono::steady_clock::now() + kBriefWaitLimit) {}
+
+bool EntryLocks::StoreWait::Pause() {
+  if (StopAsked() || std::chrono::steady_clock::now() >= deadline_) return false;
+  std::this_thread::sleep_for(pause_);
+  pause_ = std::min(pause_ * 2, kBriefPoll);
+  return !StopAsked();
 }
 
 bool EntryLocks::HeldForOneStore(off_t offset) const {
@@ -158,7 +184,21 @@ bool EntryLocks::Holds(char kind, std::string_view key) const {
 int EntryLocks::Probe(char kind, std::string_view key) { return Test(kind, key, false, true); }
 
 int EntryLocks::CheckChange(char kind, std::string_view key, bool writing) {
-  const int rc = Test(kind, key, false, false);
+  int rc = Test(kind, key, false, false);
+  // A store that ended its write and is letting go (as in Acquire): waited for.
+  if (rc == LEX_LOCKED && writing && fd_ >= 0) {
+    const off_t offset = LockOffset(kind, key);
+    StoreWait wait;
+    int edited = 0;
+    while (rc == LEX_LOCKED) {
+      if (HeldForOneStore(offset)) {
+        if (!wait.Pause()) break;
+      } else if (++edited == 3) {  // no mark, as in TakeEntry
+        break;
+      }
+      rc = Test(kind, key, false, false);
+    }
+  }
   if (rc != LEX_OK || !writing || !canLock_ || holdsEvery_) return rc;
   if (++checked_ >= nextCheckEscalation_ && !LockEvery())
     nextCheckEscalation_ = checked_ + kEscalateAt;
@@ -224,16 +264,18 @@ bool EntryLocks::LockEvery() {
     struct flock fl = ByteLock(F_WRLCK, start, length);  // length 0: every byte from start on
     return ::fcntl(every, F_OFD_SETLK, &fl) == 0;
   };
-  off_t from = 0;
-  for (const off_t offset : single) {
-    if (offset > from && !lockFrom(from, offset - from)) {
-      ::close(every);  // its locks go with it
-      return false;
+  // Around the single locks (and, for a store, around their marks too, so that every
+  // entry it now covers is seen as held for one store).
+  const auto lockAround = [&](off_t from, off_t base, off_t end) {
+    for (const off_t offset : single) {
+      if (base + offset > from && !lockFrom(from, base + offset - from)) return false;
+      from = base + offset + 1;
     }
-    from = offset + 1;
-  }
-  if (!lockFrom(from, kBriefMark - from) || !Announce()) {
-    ::close(every);
+    return lockFrom(from, end == 0 ? 0 : end - from);
+  };
+  if (!lockAround(0, 0, kBriefMark) || (brief_ && !lockAround(kBriefMark, kBriefMark, 0)) ||
+      !Announce()) {
+    ::close(every);  // its locks go with it
     return false;
   }
   everyFd_ = every;

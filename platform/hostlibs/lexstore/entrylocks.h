@@ -31,10 +31,14 @@
 // changes had to wait for anyway.
 //
 // A session that holds its entry locks for one store at a time (a bulk load: an import, a
-// merge, SetBrief) marks each of them so (a byte of its own beyond every entry's, taken
-// before the entry's). Another session that meets such a lock while it holds none itself
-// waits for it, a bounded wait a stop ends, instead of finding the entry being edited: a
-// waiter holds nothing that anyone could wait for in turn. A plain read passes it.
+// merge, SetBrief) marks each of them so (a byte of its own beyond every entry's), taken
+// before the entry's and let go with it, so that nobody finds the entry locked without it.
+// Such a session takes its locks only inside its write (Database::LockEntry), so it never
+// waits for the write while it holds one. Another session that meets such a lock while it
+// holds none itself, or while it holds the write (the store then has ended its write and is
+// letting go), waits for it, a bounded wait a stop ends, instead of finding the entry being
+// edited: neither waiter holds anything the store could wait for in turn. An entry locked
+// without the mark is being edited: refused at once. A plain read passes a store's lock.
 //
 // The locks live in the kernel only: whoever may write the companion (and so shorten it)
 // cannot make them lie to a change or an edit, nor stop a process that uses them. Its
@@ -43,6 +47,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -92,8 +97,24 @@ class EntryLocks {
   void ReleaseAll();
   // brief: this session's locks from now on are held for one store each (marked so).
   void SetBrief(bool brief) { brief_ = brief; }
+  bool Brief() const { return brief_; }
 
  private:
+  enum class Taking { Taken, ForOneStore, Edited, Failed };
+  // One try at the lock of the entry at offset (and its mark, for a store): taken, held by
+  // another for one store, held by a session that edits it, or the lock call failed.
+  Taking TakeEntry(off_t offset);
+  // The bounded wait for another's store: Pause sleeps a little (growing), false once the
+  // wait is over or a stop was asked.
+  class StoreWait {
+   public:
+    StoreWait();
+    bool Pause();
+
+   private:
+    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::milliseconds pause_{1};
+  };
   // Locks every entry at once: the bytes around the single locks, on a description of its
   // own; false when another session holds an entry or a call failed (nothing changed).
   bool LockEvery();

@@ -926,22 +926,31 @@ int Database::PrepareWrite() {
     return LEX_E_IO;
   }
   ++changes_;
-  if (logical_ && !sqlTransaction_) {
-    ForgetSystemRecord();
-    // The transaction's reads so far, held in one snapshot, go on as its write where
-    // nothing was committed since they began: the read locks are not taken twice.
-    if (WriteInHeldReads()) {
-      sqlTransaction_ = true;
-      return LEX_OK;
-    }
-    const int rc = Exec("BEGIN IMMEDIATE");
-    if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
-    sqlTransaction_ = true;
-    // A snapshot of its own, which may show another connection's commit: the lasting reads
-    // confirmed in the reads before it are confirmed again.
-    lasting_.Unconfirm();
-  }
+  if (const int rc = BeginWrite(); rc != LEX_OK) return rc;
   ReleaseReads();
+  return LEX_OK;
+}
+
+int Database::BeginWrite() {
+  if (!logical_ || sqlTransaction_) return LEX_OK;
+  if (!writable_) return LEX_E_READ_ONLY;
+  if (StopAsked()) return LEX_E_IO;
+  StopWalk();
+  ForgetSystemRecord();
+  // The transaction's reads so far, held in one snapshot, go on as its write where
+  // nothing was committed since they began: the read locks are not taken twice.
+  if (WriteInHeldReads()) {
+    sqlTransaction_ = true;
+    return LEX_OK;
+  }
+  // Otherwise their snapshot ends first: SQLite begins no write inside it.
+  ReleaseReads();
+  const int rc = Exec("BEGIN IMMEDIATE");
+  if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
+  sqlTransaction_ = true;
+  // A snapshot of its own, which may show another connection's commit: the lasting reads
+  // confirmed in the reads before it are confirmed again.
+  lasting_.Unconfirm();
   return LEX_OK;
 }
 
@@ -1060,6 +1069,11 @@ int Database::LockEntry(char kind, std::string_view key) {
   // Outside a transaction this is a plain read: only a session changing the entry stops it.
   if (!logical_) return locks_.ProbeRead(kind, key);
   const bool heldBefore = locks_.Holds(kind, key);
+  // A store takes its entries inside its write, so that it never waits for the write while
+  // it holds one (whoever holds the write may then wait for its locks: EntryLocks).
+  if (!heldBefore && locks_.Brief() && writable_) {
+    if (const int begun = BeginWrite(); begun != LEX_OK) return begun;
+  }
   const int rc = locks_.Acquire(kind, key, sqlTransaction_);
   // Another session may have saved the entry after the held reads took their snapshot and
   // before this lock: the reads begin afresh, and from now on nobody else changes it.

@@ -130,6 +130,9 @@ class Database {
   // Before every change: refuses read-only files and starts the write transaction
   // inside a logical one.
   int PrepareWrite();
+  // Starts the write transaction of the logical one now, waiting for another writer as a
+  // change does; 0 outside a transaction or inside the write already. Counts as no change.
+  int BeginWrite();
   // Reading an entry to edit it: locks the entry inside a transaction, or tests that
   // nobody else holds it outside one (where another session's lock over every entry does
   // not count: EntryLocks::ProbeRead). 0 or 24. Reads held in one snapshot since before

@@ -385,7 +385,8 @@ int DictUpdateSystemStructEx(long handle, int dict, const int* record /* 87 ints
 // for bulk 0 inside an open transaction. The setting lasts while the dictionary is open.
 // Meanwhile the entry locks the session takes are held for one store each: another session
 // that meets one waits for it (bounded, a stop ends the wait) rather than taking the entry
-// for one a person edits (entrylocks.h).
+// for one a person edits (entrylocks.h). Such a session takes each entry's lock inside its
+// write: the lock's read begins the write first (or answers why it could not: LEX_BUSY, ...).
 int LexSetBulkDurability(long handle, int dict, int bulk);
 
 // --- Transactions --------------------------------------------------------------------------
@@ -401,6 +402,11 @@ int LexCommitChanges(long handle, int dict);
 // Non-zero when the open transaction of dict holds changes not committed yet (and so keeps
 // every other writer of dict waiting).
 int LexHoldsChanges(long handle, int dict);
+// Begins the write of the open transaction of dict now, before anything is read or locked in
+// it (a bulk store takes its entries inside it), waiting for another program's write as a
+// change does. 0 (also outside a transaction or inside the write), LEX_BUSY when another
+// program held the write past the wait, LEX_E_IO when stopped, LEX_E_READ_ONLY.
+int LexBeginWrite(long handle, int dict);
 
 // --- Headwords -----------------------------------------------------------------------------
 // text may be the headword buffer itself. Mode 3 finds exactly text, 4 the first headword

@@ -48,6 +48,12 @@ int LexHoldsChanges(long handle, int dict) {
   return db != nullptr && db->HoldsChanges() ? 1 : 0;
 }
 
+int LexBeginWrite(long handle, int dict) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  return db == nullptr ? rc : db->BeginWrite();
+}
+
 int DictAbortTransaction(long handle, int dict) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);

@@ -1,12 +1,15 @@
 // Entry locks held by one session against another: the session's own locks, and a
 // transaction that locks more entries than single locks are kept for.
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "lexstore_child.h"
 #include "lexstore_fixture.h"
@@ -31,6 +34,15 @@ int Change(long h, const std::string& word) {
 }
 
 std::string Word(int i) { return "wort" + std::to_string(i); }
+
+// Whether the thread id is asleep in a timed sleep (its system call, as the kernel shows it).
+bool Sleeping(pid_t thread) {
+  if (thread == 0) return false;
+  std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+  long call = -1;
+  in >> call;
+  return call == SYS_clock_nanosleep || call == SYS_nanosleep;
+}
 
 class Locks : public LexstoreTest {
  protected:
@@ -76,6 +88,84 @@ TEST_F(Locks, OwnLocksLetOwnChangesThroughUntilTheTransactionEnds) {
     EXPECT_EQ(ReadForEdit(h_, "Haus"), 24);
     ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
     EXPECT_EQ(Change(h_, "Haus"), 0);
+  }
+}
+
+// A store (a bulk load) takes its entries inside its write: it never holds one while it waits
+// for the write, so whoever holds the write may wait for it.
+TEST_F(Locks, AStoreTakesItsEntriesInsideItsWrite) {
+  ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+  ASSERT_EQ(LexSetBulkDurability(h_, 0, 1), 0);
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  EXPECT_EQ(LexHoldsChanges(h_, 0), 0);
+  ASSERT_EQ(ReadForEdit(h_, "Haus"), 0);
+  EXPECT_NE(LexHoldsChanges(h_, 0), 0) << "the lock was taken outside the write";
+  // Meanwhile another store waits for the write before it takes any entry: it holds none.
+  ASSERT_EQ(LexSetBulkDurability(other_, 0, 1), 0);
+  std::atomic<int> otherRead{-1};
+  std::thread otherStore([&] {
+    DictBeginTransaction(other_, 0);
+    otherRead = ReadForEdit(other_, "Haus");
+    DictAbortTransaction(other_, 0);
+  });
+  EXPECT_EQ(Change(h_, "Haus"), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  otherStore.join();
+  EXPECT_EQ(otherRead, 0);
+  ASSERT_EQ(LexSetBulkDurability(h_, 0, 0), 0);
+  ASSERT_EQ(LexSetBulkDurability(other_, 0, 0), 0);
+}
+
+// Who may wait for an entry another holds. A store's lock (marked so) is waited for by a
+// session that holds nothing or holds the write (the store, which locks only inside its
+// write, is then letting go), and by a change inside the write; a session that holds
+// another entry outside the write does not wait. A lock without the mark is an edit: refused
+// at once by everyone. The holder here is a store between its commit and its letting go.
+TEST_F(Locks, AStoreLettingGoIsWaitedForAndAnEditIsRefusedAtOnce) {
+  ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  enum class Asker { HoldsNothing, HoldsTheWrite, ChangesInTheWrite, HoldsAnotherEntry };
+  const struct Case {
+    const char* name;
+    bool store;  // the holder's lock is a store's
+    Asker asker;
+    bool waits;  // the asker gets the entry once the holder lets go
+  } cases[] = {
+      {"a store's, the asker holds nothing", true, Asker::HoldsNothing, true},
+      {"a store's, the asker holds the write", true, Asker::HoldsTheWrite, true},
+      {"a store's, a change in the write", true, Asker::ChangesInTheWrite, true},
+      {"a store's, the asker holds another entry", true, Asker::HoldsAnotherEntry, false},
+      {"an edit's, the asker holds nothing", false, Asker::HoldsNothing, false},
+      {"an edit's, the asker holds the write", false, Asker::HoldsTheWrite, false},
+      {"an edit's, a change in the write", false, Asker::ChangesInTheWrite, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lexstore::EntryLocks holder;
+    ASSERT_EQ(holder.Open(Path("user.lxd"), true), 0);
+    holder.SetBrief(c.store);
+    ASSERT_EQ(holder.Acquire('L', "Haus", false), 0);
+    ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    if (c.asker == Asker::HoldsTheWrite || c.asker == Asker::ChangesInTheWrite) {
+      ASSERT_EQ(Change(h_, "Hund"), 0);
+    }
+    if (c.asker == Asker::HoldsAnotherEntry) {
+      ASSERT_EQ(ReadForEdit(h_, "Hund"), 0);
+    }
+    std::atomic<pid_t> askerId{0};
+    std::atomic<int> answer{-1};
+    std::thread asker([&] {
+      askerId = static_cast<pid_t>(::syscall(SYS_gettid));
+      answer = c.asker == Asker::ChangesInTheWrite ? Change(h_, "Haus") : ReadForEdit(h_, "Haus");
+    });
+    if (c.waits) {
+      // Let go once the asker answered or sleeps in its wait.
+      while (answer == -1 && !Sleeping(askerId)) std::this_thread::yield();
+      holder.ReleaseAll();
+    }
+    asker.join();
+    EXPECT_EQ(answer, c.waits ? 0 : 24);
+    ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
   }
 }
 
