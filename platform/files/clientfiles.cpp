@@ -176,7 +176,9 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
   if (!placed.Placed()) return Failed(placed);
   const int folder = placed.folder.Get();
   const char* name = placed.name.c_str();
-  // A name that reappears at once is tried once more; the second failure is the answer.
+  // A name that reappears at once is tried once more. After the second failure what took
+  // the name is judged once more, so that a stranger who keeps taking it is named as such.
+  constexpr int kTries = 2;
   for (int attempt = 0;; ++attempt) {
     // What is replaced is judged on its own descriptor. Only a file of the administrator's
     // or the client's passes on its owner and mode (a file only some could read stays
@@ -190,9 +192,11 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
       // The kernel would not let the client take a stranger's name from a sticky folder.
       if (!ClientMayRemove(folder, st.st_uid, trusted))
         return Failed(EACCES, ClientRefusal::StrangersName);
+      if (attempt == kTries) return Failed(EEXIST);
       keepsOwner = S_ISREG(st.st_mode) && (st.st_uid == 0 || st.st_uid == trusted);
       ::unlinkat(folder, name, 0);
     }
+    if (attempt == kTries) return Failed(EEXIST);
     // Made for its owner alone; the mode it keeps is set once the owner is.
     const int fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd >= 0) {
@@ -204,7 +208,7 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
       }
       return created;
     }
-    if (errno != EEXIST || attempt == 1) return Failed(errno);
+    if (errno != EEXIST) return Failed(errno);
   }
 }
 

@@ -82,7 +82,8 @@ struct ClientFile {
 // that let others write come with modeOnClose: the file is its owner's alone until then. In a
 // sticky folder a stranger's name (another user's, in whoever's folder) or one the client
 // could not remove itself is refused with EACCES. A folder, pipe or device at the name stays
-// (EEXIST).
+// (EEXIST); so does a name taken again at each try, unless a stranger's stands there at the
+// last look (EACCES).
 ClientFile CreateClientFile(std::u16string_view path, UserId trusted);
 
 // Opens an existing file: access 0 read, 1 write, 2 read and write. A link at the name is

@@ -210,7 +210,8 @@ TEST_F(ClientFiles, ACreateRacingAStrangersPlantedFileNeverHandsThemTheFile) {
   int made = 0;
   // Whether the create made a file; one it made must be the administrator's, 0644. A
   // refusal is the stranger's name seen (EACCES) or, when the name came back at each try
-  // between the look and the exclusive create, the name taken (EEXIST).
+  // between the look and the exclusive create and was gone again at the last look, the
+  // name taken (EEXIST).
   const auto create = [&] {
     const win::ClientFile created = win::CreateClientFile(W(file), kClient);
     if (!created.file.Valid()) {
@@ -292,6 +293,39 @@ TEST_F(ClientFiles, PipesAndDevicesAreOpenedOnlyWhenTheClientsAndNeverBlock) {
       }
     }
     if (holder >= 0) close(holder);
+  }
+}
+
+// A folder, pipe or device at the name is never removed for a create: whoever's it is, the
+// create answers that the name is taken (after trying it again), and the entry stays.
+TEST_F(ClientFiles, AFolderPipeOrDeviceAtTheNameStaysAndIsSaidToTakeTheName) {
+  const fs::path shared = tmp.path() / "shared";
+  fs::create_directories(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const struct {
+    const char* name;
+    mode_t kind;
+    uid_t owner;
+  } cases[] = {
+      {"client's folder", S_IFDIR, kClient},     {"stranger's folder", S_IFDIR, kStranger},
+      {"stranger's pipe", S_IFIFO, kStranger},   {"client's pipe", S_IFIFO, kClient},
+      {"stranger's device", S_IFCHR, kStranger},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path node = shared / ("node" + std::to_string(++index));
+    ASSERT_EQ(c.kind == S_IFDIR ? mkdir(node.c_str(), 0755)
+                                : mknod(node.c_str(), c.kind | 0666, makedev(1, 7)),
+              0);
+    ASSERT_EQ(lchown(node.c_str(), c.owner, c.owner), 0);
+    const win::ClientFile created = win::CreateClientFile(W(node), kClient);
+    EXPECT_FALSE(created.file.Valid());
+    EXPECT_EQ(created.error, EEXIST);
+    EXPECT_EQ(created.refusal, win::ClientRefusal::None);
+    const struct stat st = StatOf(node);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+    EXPECT_EQ(st.st_uid, c.owner);
   }
 }
 
