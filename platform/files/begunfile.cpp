@@ -45,6 +45,15 @@ int OpenDevice(const Descriptor& judged, Descriptor& file) {
   return file ? 0 : errno;
 }
 
+// Whether the regular file found at the name (by its descriptor) may be another run's log: the
+// caller's or root's, or another member's in a folder a group shares. Anyone else's file that
+// took the name meanwhile is no run's log: it is refused as a rename refuses it (EPERM), never
+// taken for one.
+bool MayBeRunsLog(const HeldFolder& folder, const Descriptor& found, const struct stat& status) {
+  return !IsStranger(status.st_uid) ||
+         GroupMembersFile(folder.Fd(), folder.Status(), found.Get(), status, ::geteuid());
+}
+
 // What a new file is made with, in the open itself: a file's usual mode, no more than `mode`.
 mode_t FreshMode(mode_t mode) { return kMadeFileMode & mode; }
 
@@ -141,8 +150,11 @@ FinishedFile::FinishedFile(std::string_view path, mode_t mode)
   }
   const LogNamesTurn turn(*m_folder);
   struct stat now {};
-  if (m_folder->Stat(m_folder->Name(), now) && S_ISREG(now.st_mode))
-    m_error = TakeOwnLogName(*m_folder, begun->ScratchName(), m_folder->Name(), m_taken);
+  const Descriptor came = m_folder->Look(m_folder->Name(), now);
+  if (came && S_ISREG(now.st_mode))
+    m_error = MayBeRunsLog(*m_folder, came, now)
+                  ? TakeOwnLogName(*m_folder, begun->ScratchName(), m_folder->Name(), m_taken)
+                  : EPERM;
   else
     m_error = begun->Commit();
   if (m_error != 0) m_written = Descriptor();
@@ -187,12 +199,14 @@ int FinishedFile::Finish() {
   // no other run wrote or writes it: another run's log keeps its name, this one takes its own.
   const LogNamesTurn turn(*m_folder);
   struct stat now {};
-  const bool standing = m_folder->Stat(m_folder->Name(), now);
+  const Descriptor standing = m_folder->Look(m_folder->Name(), now);
   const struct stat& judged = m_begun->Replaced();
+  const bool judgedStands = now.st_dev == judged.st_dev && now.st_ino == judged.st_ino;
   const bool othersLog = S_ISREG(now.st_mode) &&
-                         (m_othersLog || now.st_dev != judged.st_dev ||
-                          now.st_ino != judged.st_ino || LogInUse(*m_folder, m_folder->Name()));
-  if (standing && othersLog) {
+                         (m_othersLog || !judgedStands || LogInUse(*m_folder, m_folder->Name()));
+  if (standing && othersLog && !judgedStands && !MayBeRunsLog(*m_folder, standing, now)) {
+    m_error = EPERM;
+  } else if (standing && othersLog) {
     m_error = ::fsync(m_begun->Fd()) == 0 ? 0 : errno;
     if (m_error == 0)
       m_error = TakeOwnLogName(*m_folder, m_begun->ScratchName(), m_folder->Name(), m_taken);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -74,6 +75,39 @@ TEST(FinishedFile, TheNameKeepsWhatStoodThereUntilTheFileIsFinished) {
     }
     EXPECT_EQ(Read(log), c.finish || !c.stood ? "line 1\r\nline 2\r\n" : "old");
     EXPECT_EQ(Names(folder.Native()), "run.log\n");
+  }
+}
+
+// A file that takes the name while the new one is written: one of this user's may be another
+// run's log, which keeps the name while this file takes a numbered one; another user's is no
+// run's log: Finish refuses, and their file stays as it was.
+TEST(FinishedFile, AFileThatTookTheNameMeanwhileIsAnotherRunsLogOnlyWhenItMayBe) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the administrator to give a file to another user";
+  const testsupport::TempFolder folder("finishedmeanwhile");
+  const std::string log = folder.Native("run.log");
+  for (const uid_t owner : {::geteuid(), uid_t{65534}}) {
+    SCOPED_TRACE(owner);
+    for (const auto& entry : fs::directory_iterator(folder.Native())) fs::remove(entry.path());
+    std::ofstream(log) << "old";
+    win::FinishedFile file(log, 0644);
+    ASSERT_EQ(file.Error(), 0);
+    EXPECT_EQ(file.Write("ours"), 0);
+    // Made while the old file stands, so that it is another file, not one under the old's
+    // number again.
+    const std::string came = folder.Native("came");
+    std::ofstream(came) << "came";
+    ASSERT_EQ(::chown(came.c_str(), owner, owner), 0);
+    fs::rename(came, log);
+    const bool runs = owner == ::geteuid();
+    EXPECT_EQ(file.Finish(), runs ? 0 : EPERM);
+    EXPECT_EQ(file.TakenName(), runs ? "run-2.log" : "");
+    EXPECT_EQ(Read(log), "came");
+    EXPECT_EQ(fs::exists(folder.Native("run-2.log")), runs);
+    if (runs) {
+      EXPECT_EQ(Read(folder.Native("run-2.log")), "ours");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Native()), fs::directory_iterator()),
+              runs ? 2 : 1);
   }
 }
 
