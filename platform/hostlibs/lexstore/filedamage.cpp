@@ -1,16 +1,19 @@
 // What in a dictionary file a failed statement met. SQLite answers a damaged page, or a
 // table whose root page is another table's (exchanged by hand in its schema), with its
 // "malformed" result, and a view standing under a table's name with an error: neither names
-// the table. Asked only after such a failure, this looks at the schema and reads the first
-// row of each of the engine's tables, so that the reader names the file and what in it
-// rather than an entry, or nothing.
+// the table; a table exchanged with one of the same kind reads without an error, as the
+// other's rows (CheckOwnRows). Asked only after such a failure, this looks at the schema and
+// reads the first row of each of the engine's tables, so that the reader names the file and
+// what in it rather than an entry, or nothing.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/hostlibs/lexstore/lexdatabase.h"
 #include "platform/hostlibs/lexstore/lexschema.h"
+#include "platform/hostlibs/lexstore/tableshapes.h"
 
 namespace lexstore {
 namespace filedamage {
@@ -40,6 +43,16 @@ std::string Quoted(const std::vector<std::string>& names) {
 
 }  // namespace filedamage
 
+int Database::CheckOwnRows() {
+  if (!ownRowsChecked_ && db_ != nullptr) {
+    ownRowsChecked_ = true;
+    foreignRows_ = !TablesNotTheirOwn(db_).empty();
+  }
+  if (!foreignRows_) return LEX_OK;
+  metDamage_ = true;
+  return LEX_E_FORMAT;
+}
+
 const std::string& Database::FileDamage() {
   static const std::string kNone;
   if (!metDamage_ || db_ == nullptr) return kNone;
@@ -49,6 +62,9 @@ const std::string& Database::FileDamage() {
     std::vector<std::string> unread;
     for (const std::string& table : EngineTableNames())
       if (!filedamage::FirstRowReads(db_, table)) unread.push_back(table);
+    for (std::string& table : TablesNotTheirOwn(db_))
+      if (std::find(unread.begin(), unread.end(), table) == unread.end())
+        unread.push_back(std::move(table));
     if (unread.size() == 1)
       found = "its table " + filedamage::Quoted(unread) +
               " does not read as that table (its pages are damaged, or are another table's)";

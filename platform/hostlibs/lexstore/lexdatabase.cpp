@@ -26,6 +26,7 @@
 #include "platform/hostlibs/lexstore/logcutback.h"
 #include "platform/hostlibs/lexstore/ownerslog.h"
 #include "platform/hostlibs/lexstore/statementstop.h"
+#include "platform/hostlibs/lexstore/tableshapes.h"
 #include "platform/hostlibs/lexstore/writehook.h"
 
 namespace lexstore {
@@ -469,7 +470,9 @@ bool Database::DamagedNotForeign() {
     damaged = (rc & 0xff) == SQLITE_CORRUPT;
   }
   sqlite3_finalize(st);
-  return damaged;
+  // Our tables whose rows read as another of them (root pages exchanged by hand): the format
+  // row was read from the other table's rows.
+  return damaged || !TablesNotTheirOwn(db_).empty();
 }
 
 int Database::FormatError() const {
@@ -911,6 +914,7 @@ int Database::PrepareWrite() {
   // A file met in another order is not written (a write of a headword checks the index
   // where the headword goes).
   if (Disordered()) return LEX_E_FORMAT;
+  if (const int rc = CheckOwnRows(); rc != LEX_OK) return rc;
   // The program is stopping: no change begins, so none is computed from a read the stop cut
   // short.
   if (StopAsked()) return LEX_E_IO;

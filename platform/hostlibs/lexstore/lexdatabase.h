@@ -274,6 +274,11 @@ class Database {
   // nothing was found. Looked for once, after such a failure: no read pays for it
   // (filedamage.cpp).
   const std::string& FileDamage();
+  // LEX_E_FORMAT (the damage noted for FileDamage) when one of the engine's tables reads as
+  // another's: its root page exchanged by hand with a table of the same kind, which SQLite
+  // reads without an error. Judged once per connection, before the first read of an entry's
+  // texts and before the first write (tableshapes.h); LEX_OK otherwise.
+  int CheckOwnRows();
 
   // Who is told the keys the calls on this dictionary read and write.
   KeyObserver& keys() { return keys_; }
@@ -386,6 +391,8 @@ class Database {
   // A statement failed as SQLite fails on a damaged file or schema (LastError notes it).
   mutable bool metDamage_ = false;
   std::optional<std::string> fileDamage_;
+  bool ownRowsChecked_ = false;
+  bool foreignRows_ = false;  // CheckOwnRows met a table that reads as another's
   bool disordered_ = false;
   std::string disorderNamed_;
   std::string disorderNamedAt_;

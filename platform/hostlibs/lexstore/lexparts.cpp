@@ -285,6 +285,7 @@ int DictGetSourcePartsChar(long handle, int dict, int mode, const char* key, cha
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
+  if ((rc = db->CheckOwnRows()) != LEX_OK) return rc;
   if (mode != LEX_MODE_EXACT || key == nullptr || key[0] == '\0' || text == nullptr)
     return LEX_E_ARGUMENT;
   db->keys().Read(LEX_KEYS_SOURCE_PARTS, key);
@@ -336,6 +337,7 @@ int DictGetTransferPartsChar(long handle, int dict, int sourcePart, char* text) 
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
+  if ((rc = db->CheckOwnRows()) != LEX_OK) return rc;
   if (text == nullptr) return LEX_E_ARGUMENT;
   auto st = db->Prepare("SELECT parts FROM transfer WHERE num = ?");
   if (!st) return db->LastError();
@@ -409,6 +411,7 @@ int DictSourceDescriptionsUse(long handle, int dict, int part, int* used) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
+  if ((rc = db->CheckOwnRows()) != LEX_OK) return rc;
   if (used == nullptr) return LEX_E_ARGUMENT;
   auto st = db->Prepare("SELECT 1 FROM sdesc WHERE num = ? LIMIT 1");
   if (!st) return db->LastError();
@@ -423,6 +426,7 @@ int DictGetSourceDescription(long handle, int dict, const char* key, int part, c
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
+  if ((rc = db->CheckOwnRows()) != LEX_OK) return rc;
   if (key == nullptr || text == nullptr) return LEX_E_ARGUMENT;
   db->keys().Read(LEX_KEYS_SOURCE_DESCRIPTIONS, key);
   auto st = db->Prepare("SELECT text FROM sdesc WHERE key = ? AND num = ?");
@@ -449,6 +453,7 @@ int DictGetTransferDescription(long handle, int dict, int transfer, char* text) 
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
+  if ((rc = db->CheckOwnRows()) != LEX_OK) return rc;
   if (text == nullptr) return LEX_E_ARGUMENT;
   auto st = db->Prepare("SELECT text FROM tdesc WHERE num = ?");
   if (!st) return db->LastError();
@@ -463,6 +468,11 @@ int DictGetTransferDescriptions(long handle, int dict, const int* numbers, int c
   if (db == nullptr) return rc;
   if ((numbers == nullptr && count > 0) || sink == nullptr) return LEX_E_ARGUMENT;
   if (count <= 0) return LEX_OK;
+  // Every number is answered, as a failed statement answers them (callers go by the sink).
+  if ((rc = db->CheckOwnRows()) != LEX_OK) {
+    for (int i = 0; i < count; ++i) sink(context, i, rc, nullptr);
+    return rc;
+  }
   std::vector<int> sorted(numbers, numbers + count);
   std::sort(sorted.begin(), sorted.end());
   std::vector<char> answered(static_cast<size_t>(count), 0);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parlorarun.h"
@@ -177,6 +178,18 @@ struct FileDamage {
 };
 void PrintTo(const FileDamage& damage, std::ostream* out) { *out << damage.name; }
 
+// The root pages of two objects of the schema exchanged, as a hand does it in SQLite's shell.
+std::string RootPagesExchanged(const std::string& a, const std::string& b) {
+  const std::string both = "('" + a + "', '" + b + "')";
+  return "CREATE TEMP TABLE roots AS SELECT name, rootpage FROM sqlite_master WHERE name IN " +
+         both +
+         ";"
+         "PRAGMA writable_schema = ON;"
+         "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM roots"
+         " WHERE roots.name <> sqlite_master.name) WHERE name IN " +
+         both + ";PRAGMA writable_schema = OFF;";
+}
+
 const FileDamage kFileDamages[] = {
     {"the index in another order", kByteOrder, "its index of headwords stands in another order",
      true},
@@ -184,13 +197,13 @@ const FileDamage kFileDamages[] = {
      std::string("DELETE FROM spelling;") + kByteOrder,
      "its index of headwords stands in another order", true},
     {"the root pages of the two tables of descriptions exchanged",
-     "CREATE TEMP TABLE roots AS SELECT name, rootpage FROM sqlite_master"
-     " WHERE name IN ('sdesc', 'tdesc');"
-     "PRAGMA writable_schema = ON;"
-     "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM roots"
-     " WHERE roots.name <> sqlite_master.name) WHERE name IN ('sdesc', 'tdesc');"
-     "PRAGMA writable_schema = OFF;",
-     "its tables \"sdesc\" and \"tdesc\" do not read"},
+     RootPagesExchanged("sdesc", "tdesc"), "its tables \"sdesc\" and \"tdesc\" do not read"},
+    // Tables of the same kind: SQLite reads each as the other without an error, and the
+    // descriptions read as absent (the other table is empty).
+    {"the root pages of the descriptions of translations and the subject areas exchanged",
+     RootPagesExchanged("tdesc", "sg"), "its table \"sg\" does not read as that table"},
+    {"the root pages of the descriptions of senses and the target index exchanged",
+     RootPagesExchanged("sdesc", "target"), "its table \"target\" does not read as that table"},
     {"a view in place of the table of translations",
      "ALTER TABLE transfer RENAME TO kept; CREATE VIEW transfer AS SELECT * FROM kept",
      "a view \"transfer\" in place of the table this program made"},
@@ -251,6 +264,53 @@ TEST_P(ParloraFileDamage, EveryCommandNamesTheFileAndWhatInIt) {
   }
   const std::vector<std::string> taken = StoredHeadwords(parlora.Path("fresh.lxd"));
   EXPECT_EQ(std::count(taken.begin(), taken.end(), "Haus"), 0);
+}
+
+// Every two of the engine's tables of one kind (keyed by a row number; keyed by their
+// columns, with the one index SQLite makes for a key) with their root pages exchanged: a look-up
+// of an entry with both kinds of description either shows what the sound file shows (two
+// empty tables exchanged change nothing) or fails naming the file damaged, and leaves the
+// file as it was. Not told yet: the index of headwords exchanged with a table it reads as empty
+// or as rows of no headword (the look-up shows the other dictionaries' entries only), and the
+// three tables the engine keeps alike (a blob under a blob key; their texts are the callers').
+TEST(ParloraTablesExchanged, EveryPairOfOneKindIsNamedOrChangesNothing) {
+  const ParloraRunner parlora;
+  std::string lines = "Haus@@@house@@@n@@@@@@Gebaeude@@@building\nArzt@@@doctor@@@n\n";
+  for (const char* word : {"alt", "blau", "dunkel"})
+    lines += std::string(word) + "@@@x" + word + "@@@adj\n";
+  const std::string dict = ImportIntoMine(parlora, lines);
+  ASSERT_FALSE(dict.empty());
+  const std::string sound = ReadFile(dict);
+  const RunResult told = parlora.Run({"--user-dict", dict, "look", "Haus"});
+  ASSERT_EQ(told.status, 0) << told.err;
+  ASSERT_NE(told.out.find("building"), std::string::npos) << told.out;
+  ASSERT_NE(told.out.find("Gebaeude"), std::string::npos) << told.out;
+  const std::vector<std::vector<std::string>> kinds = {
+      {"lexmeta", "sysrec", "transfer", "tdesc", "sg", "tnumstale"},
+      {"lemma", "target", "source", "forms", "sdesc", "spelling", "tnum",
+       "sqlite_autoindex_lexmeta_1"}};
+  const std::vector<std::pair<std::string, std::string>> notTold = {
+      {"lemma", "target"}, {"lemma", "source"},  {"lemma", "forms"},
+      {"lemma", "tnum"},   {"target", "source"}, {"source", "forms"}};
+  for (const std::vector<std::string>& kind : kinds) {
+    for (std::size_t i = 0; i < kind.size(); ++i) {
+      for (std::size_t j = i + 1; j < kind.size(); ++j) {
+        const std::pair<std::string, std::string> pair(kind[i], kind[j]);
+        if (std::find(notTold.begin(), notTold.end(), pair) != notTold.end()) continue;
+        SCOPED_TRACE(pair.first + " and " + pair.second);
+        std::ofstream(dict, std::ios::binary | std::ios::trunc) << sound;
+        ASSERT_EQ(ExecOnDictionaryFile(dict, RootPagesExchanged(pair.first, pair.second)), "");
+        const std::string before = ReadFile(dict);
+        const RunResult run = parlora.Run({"--user-dict", dict, "look", "Haus"});
+        EXPECT_TRUE(ReadFile(dict) == before) << "the file changed";
+        if (run.status == 0 && run.out == told.out) continue;
+        EXPECT_NE(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.err.find("\"" + dict + "\""), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("is damaged"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("entry of"), std::string::npos) << run.err;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ParloraFileDamage, ::testing::ValuesIn(kFileDamages),
