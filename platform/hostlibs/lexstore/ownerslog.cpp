@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/heldfolder.h"
+#include "platform/hostlibs/lexstore/bytelocks.h"
 #include "platform/hostlibs/lexstore/readersmark.h"
 
 namespace lexstore {
@@ -40,27 +41,6 @@ constexpr int kFileReadLock = 3;
 constexpr off_t kPendingByte = 0x40000000;
 constexpr off_t kSharedFirst = kPendingByte + 2;
 constexpr off_t kSharedSize = 510;
-
-// A lock of one open file description (never the process's: see the header).
-bool Lock(int fd, short type, off_t start, off_t length) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = start;
-  lock.l_len = length;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-// The kind of lock another holds on the byte (F_UNLCK: none); -1 when it cannot be told.
-int Holder(int fd, off_t at) {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = at;
-  lock.l_len = 1;
-  if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) return -1;
-  return lock.l_type;
-}
 
 // Reads amount bytes at offset; the bytes past the file's end are zeros. SQLite code.
 int ReadAt(int fd, void* data, int amount, sqlite3_int64 offset) {
@@ -283,9 +263,9 @@ int DatabaseLock(sqlite3_file* file, int level) {
   if (level <= state.lock) return SQLITE_OK;
   if (level > SQLITE_LOCK_SHARED) return SQLITE_BUSY;
   const int fd = state.fd.Get();
-  if (!Lock(fd, F_RDLCK, kPendingByte, 1)) return SQLITE_BUSY;
-  const bool shared = Lock(fd, F_RDLCK, kSharedFirst, kSharedSize);
-  Lock(fd, F_UNLCK, kPendingByte, 1);
+  if (!SetByteLock(fd, F_RDLCK, kPendingByte, 1)) return SQLITE_BUSY;
+  const bool shared = SetByteLock(fd, F_RDLCK, kSharedFirst, kSharedSize);
+  SetByteLock(fd, F_UNLCK, kPendingByte, 1);
   if (!shared) return SQLITE_BUSY;
   state.lock = SQLITE_LOCK_SHARED;
   return SQLITE_OK;
@@ -293,7 +273,7 @@ int DatabaseLock(sqlite3_file* file, int level) {
 int DatabaseUnlock(sqlite3_file* file, int level) {
   FileState& state = StateOf(file);
   if (level == SQLITE_LOCK_NONE && state.lock != SQLITE_LOCK_NONE) {
-    Lock(state.fd.Get(), F_UNLCK, kSharedFirst, kSharedSize);
+    SetByteLock(state.fd.Get(), F_UNLCK, kSharedFirst, kSharedSize);
     state.lock = SQLITE_LOCK_NONE;
   }
   return SQLITE_OK;
@@ -334,10 +314,11 @@ int MapRegion(sqlite3_file* file, int region, int size, void volatile** out) {
     }
   }
   if (!index.trusted) {
-    const int holder = Holder(index.fd.Get(), kInUseByte);
+    const int holder = ByteLockHolder(index.fd.Get(), kInUseByte);
     if (holder == F_UNLCK) return SQLITE_READONLY_CANTINIT;
     // F_WRLCK: the owner's first connection is making the index anew.
-    if (holder != F_RDLCK || !Lock(index.fd.Get(), F_RDLCK, kInUseByte, 1)) return SQLITE_BUSY;
+    if (holder != F_RDLCK || !SetByteLock(index.fd.Get(), F_RDLCK, kInUseByte, 1))
+      return SQLITE_BUSY;
     index.trusted = true;
   }
   if (region >= kMaxRegions) return SQLITE_IOERR_SHMSIZE;
@@ -400,7 +381,7 @@ int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
   if (!index.fd) return SQLITE_OK;  // no index: nobody else to keep out
   const int fd = index.fd.Get();
   if (unlock) {
-    Lock(fd, F_UNLCK, kLockBase + offset, n);
+    SetByteLock(fd, F_UNLCK, kLockBase + offset, n);
     return SQLITE_OK;
   }
   // SQLite reads the header's two copies with a barrier between them and takes it for
@@ -413,7 +394,7 @@ int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
     index.Copy(0);
     if (HeaderSound(index.regions[0].get())) return SQLITE_BUSY;
   }
-  if (!Lock(fd, F_RDLCK, kLockBase + offset, n)) {
+  if (!SetByteLock(fd, F_RDLCK, kLockBase + offset, n)) {
     if (fileRead && state.mark) state.mark->Release();
     return SQLITE_BUSY;
   }
