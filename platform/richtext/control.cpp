@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/classlib/clipboard.h"
 #include "platform/classlib/cwnd.h"
@@ -12,6 +13,7 @@
 #include "platform/classlib/wndclass.h"
 #include "platform/richtext/document.h"
 #include "platform/richtext/htmlload.h"
+#include "platform/richtext/layout.h"
 
 namespace richtext {
 namespace {
@@ -65,39 +67,41 @@ HGLOBAL ToGlobal(const std::string& bytes) {
   return block;
 }
 
-int TextHeight(const Document& doc) {
-  return doc.Length() == 0 ? 0 : doc.ParagraphCount() * kLineHeightTwips;
-}
-
 int WindowHeightTwips(HWND hwnd) {
   RECT r;
   if (CWnd* w = CWnd::FromHandle(hwnd)) w->GetClientRect(&r);
   return (r.bottom - r.top) * kTwipsPerPixel;
 }
 
-int ParagraphStart(const Document& doc, int paragraph) {
-  int pos = 0;
-  for (int i = 0; i < paragraph; ++i) pos = static_cast<int>(doc.Text().find('\n', pos)) + 1;
-  return pos;
+// The characters a line holds: as the display that shows the control says, else as many as
+// the client area's width holds in the font metric.
+int Columns(HWND hwnd, const ControlState& s) {
+  if (s.view.shownColumns > 0) return s.view.shownColumns;
+  RECT r;
+  if (CWnd* w = CWnd::FromHandle(hwnd)) w->GetClientRect(&r);
+  return (r.right - r.left) * kTwipsPerPixel / kCharWidthTwips;
 }
 
-int ParagraphLength(const Document& doc, int paragraph) {
-  const int start = ParagraphStart(doc, paragraph);
-  const std::size_t end = doc.Text().find('\n', static_cast<std::size_t>(start));
-  return (end == std::string::npos ? doc.Length() : static_cast<int>(end)) - start;
+std::vector<Line> Lines(HWND hwnd, const ControlState& s) {
+  return LayOut(s.doc, Columns(hwnd, s));
 }
 
-int PositionFromPoint(const ControlState& s, POINT p) {
-  const Document& doc = s.doc;
+int TextHeight(HWND hwnd, const ControlState& s) {
+  return s.doc.Length() == 0 ? 0 : static_cast<int>(Lines(hwnd, s).size()) * kLineHeightTwips;
+}
+
+int PositionFromPoint(HWND hwnd, const ControlState& s, POINT p) {
+  const std::vector<Line> lines = Lines(hwnd, s);
   const int yTwips = p.y * kTwipsPerPixel + s.view.verticalScroll;
-  const int para = std::clamp(yTwips / kLineHeightTwips, 0, doc.ParagraphCount() - 1);
-  const int indent = doc.Paragraph(para).values[0];
-  const int column = std::max(0, (p.x * kTwipsPerPixel - indent) / kCharWidthTwips);
-  return ParagraphStart(doc, para) + std::min(column, ParagraphLength(doc, para));
+  const Line& line = lines[static_cast<std::size_t>(
+      std::clamp(yTwips / kLineHeightTwips, 0, static_cast<int>(lines.size()) - 1))];
+  const int column =
+      std::max(0, (p.x * kTwipsPerPixel - line.indent * kCharWidthTwips) / kCharWidthTwips);
+  return PositionAt(s.doc, line, column);
 }
 
 void SetScroll(HWND hwnd, ControlState& s, int twips) {
-  const int most = std::max(0, TextHeight(s.doc) - WindowHeightTwips(hwnd));
+  const int most = std::max(0, TextHeight(hwnd, s) - WindowHeightTwips(hwnd));
   s.view.verticalScroll = std::clamp(twips, 0, most);
 }
 
@@ -107,9 +111,10 @@ int LinesShown(HWND hwnd) { return std::max(1, WindowHeightTwips(hwnd) / kLineHe
 // Scrolls as little as brings the selection's lines into view (its start when both do not
 // fit): a caret moved by keys or by its owner never leaves the window.
 void ScrollToSelection(HWND hwnd, ControlState& s) {
+  const std::vector<Line> lines = Lines(hwnd, s);
   const int height = WindowHeightTwips(hwnd);
-  const int first = s.doc.ParagraphOf(s.doc.SelStart()) * kLineHeightTwips;
-  const int last = s.doc.ParagraphOf(s.doc.SelEnd()) * kLineHeightTwips;
+  const int first = LineOf(lines, s.doc.SelStart()) * kLineHeightTwips;
+  const int last = LineOf(lines, s.doc.SelEnd()) * kLineHeightTwips;
   int scroll = s.view.verticalScroll;
   if (last + kLineHeightTwips > scroll + height) scroll = last + kLineHeightTwips - height;
   if (first < scroll) scroll = first;
@@ -130,9 +135,14 @@ POINT PointOf(LPARAM lParam) {
 
 void MoveCaret(HWND hwnd, ControlState& s, UINT key) {
   Document& doc = s.doc;
+  const std::vector<Line> lines = Lines(hwnd, s);
+  const int count = static_cast<int>(lines.size());
   int caret = doc.SelEnd();
-  const int para = doc.ParagraphOf(caret);
-  const int column = caret - ParagraphStart(doc, para);
+  const int line = LineOf(lines, caret);
+  const int column = ColumnOf(doc, lines[static_cast<std::size_t>(line)], caret);
+  const auto onLine = [&](int to) {
+    return PositionAt(doc, lines[static_cast<std::size_t>(to)], column);
+  };
   switch (key) {
     case VK_LEFT:
       caret = doc.SelStart() < doc.SelEnd() ? doc.SelStart() : caret - 1;
@@ -142,9 +152,9 @@ void MoveCaret(HWND hwnd, ControlState& s, UINT key) {
       break;
     case VK_UP:
     case VK_DOWN: {
-      const int to = para + (key == VK_UP ? -1 : 1);
-      if (to < 0 || to >= doc.ParagraphCount()) return;
-      caret = ParagraphStart(doc, to) + std::min(column, ParagraphLength(doc, to));
+      const int to = line + (key == VK_UP ? -1 : 1);
+      if (to < 0 || to >= count) return;
+      caret = onLine(to);
       break;
     }
     case kVkPrior:
@@ -152,11 +162,10 @@ void MoveCaret(HWND hwnd, ControlState& s, UINT key) {
       // A page: the view moves by the lines it shows, less one kept for context, and the
       // caret with it.
       const int page = std::max(1, LinesShown(hwnd) - 1);
-      const int to =
-          std::clamp(para + (key == kVkPrior ? -page : page), 0, doc.ParagraphCount() - 1);
+      const int to = std::clamp(line + (key == kVkPrior ? -page : page), 0, count - 1);
       SetScroll(hwnd, s,
                 s.view.verticalScroll + (key == kVkPrior ? -page : page) * kLineHeightTwips);
-      caret = ParagraphStart(doc, to) + std::min(column, ParagraphLength(doc, to));
+      caret = onLine(to);
       break;
     }
     case kVkHome:
@@ -230,7 +239,7 @@ LRESULT FieldMessage(HWND hwnd, ControlState& s, UINT message, WPARAM wParam, LP
       f->marked = lParam != 0;
       return 1;
     case TX_FIELDSCROLLTO: {
-      const int top = doc.ParagraphOf(f->start) * kLineHeightTwips;
+      const int top = LineOf(Lines(hwnd, s), f->start) * kLineHeightTwips;
       const int height = WindowHeightTwips(hwnd);
       if (top < s.view.verticalScroll || top + kLineHeightTwips > s.view.verticalScroll + height)
         SetScroll(hwnd, s, top);
@@ -276,7 +285,7 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // A press takes the keyboard, as the platform's text controls do; first, so that
       // what the owner does on getting the focus comes before the caret moves.
       if (::GetFocus() != hwnd) ::SetFocus(hwnd);
-      const int pos = PositionFromPoint(s, PointOf(lParam));
+      const int pos = PositionFromPoint(hwnd, s, PointOf(lParam));
       doc.Select(pos, pos);
       if (message != WM_RBUTTONDOWN)
         if (const int field = doc.FieldAt(pos))
@@ -385,7 +394,7 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       doc.InsertText(lParam ? Ptr<const char>(lParam) : "");
       return 1;
     case TX_GETTEXTHEIGHT:
-      return TextHeight(doc);
+      return TextHeight(hwnd, s);
     case TX_CLEAR:
       doc.Clear();
       s.view.verticalScroll = 0;
@@ -393,7 +402,7 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case TX_INPUTPOSFROMPOINT: {
       const POINT* p = Ptr<const POINT>(lParam);
       if (!p) return 0;
-      const int pos = PositionFromPoint(s, *p);
+      const int pos = PositionFromPoint(hwnd, s, *p);
       if (wParam == 1) doc.Select(pos, pos);
       return pos;
     }
@@ -438,6 +447,23 @@ const Document* DocumentOf(HWND control) {
 const ViewSettings* SettingsOf(HWND control) {
   const ControlState* s = IsWindow(control) ? Find(control) : nullptr;
   return s ? &s->view : nullptr;
+}
+
+std::vector<Line> LinesOf(HWND control) {
+  const ControlState* s = IsWindow(control) ? Find(control) : nullptr;
+  return s ? Lines(control, *s) : std::vector<Line>{};
+}
+
+void SetShownColumns(HWND control, int columns) {
+  ControlState* s = IsWindow(control) ? Find(control) : nullptr;
+  if (!s || s->view.shownColumns == columns) return;
+  // The line at the top breaks anew: the one that then holds its first character goes there.
+  const std::vector<Line> before = Lines(control, *s);
+  const int top =
+      std::clamp(s->view.verticalScroll / kLineHeightTwips, 0, static_cast<int>(before.size()) - 1);
+  s->view.shownColumns = columns;
+  const int line = LineOf(Lines(control, *s), before[static_cast<std::size_t>(top)].start);
+  SetScroll(control, *s, line * kLineHeightTwips);
 }
 
 void SetControlFont(HWND control, const TxFontDesc& font) {

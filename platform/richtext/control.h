@@ -6,12 +6,16 @@
 // TXN_FIELDCHOSEN), and the editing keys (arrows, PageUp and PageDown by the lines shown,
 // Home and End to the ends of the text, Delete, characters). Whatever moves the selection
 // (keys or TX_SETSEL) scrolls the view so that the selection stays in it.
-// Layout with the fixed font metric: one line per paragraph, lines kLineHeightTwips high,
-// characters kCharWidthTwips wide, each paragraph shifted right by its left indent.
+// Layout with the fixed font metric: lines kLineHeightTwips high, characters kCharWidthTwips
+// wide, each paragraph shifted right by its left indent and broken at blanks into lines that
+// fit the client area's width (layout.h); the keys, the scroll range and the points follow
+// these lines.
 
 #include <string>
+#include <vector>
 
 #include "platform/classlib/wintypes.h"
+#include "platform/richtext/layout.h"
 #include "platform/richtext/txmessages.h"
 
 namespace richtext {
@@ -32,9 +36,18 @@ struct ViewSettings {
   COLORREF background = 0xFFFFFF;
   WPARAM scrollBars = 0;
   int verticalScroll = 0;  // twips
+  int shownColumns = 0;    // the characters a line holds as shown; 0: the font metric's
   TxFontDesc font;
 };
 const ViewSettings* SettingsOf(HWND control);
+
+// The lines the control lays its text out in now.
+std::vector<Line> LinesOf(HWND control);
+
+// A display that shows the text one character a cell tells the control how many cells wide
+// its text area is: the lines then break there, not at the font metric's width (0). The line
+// that held the top character keeps it in view.
+void SetShownColumns(HWND control, int columns);
 
 // Called by the creators to give a new control its font.
 void SetControlFont(HWND control, const TxFontDesc& font);

@@ -9,6 +9,8 @@
 #include "platform/classlib/winstyles.h"
 #include "platform/richtext/control.h"
 #include "platform/richtext/document.h"
+#include "platform/richtext/layout.h"
+#include "platform/richtext/linebreaks.h"
 #include "platform/termdisplay/labels.h"
 #include "platform/win/codepage.h"
 
@@ -298,47 +300,48 @@ int PaintRichText(const PaintContext& pc, HWND hwnd, const CellRect& area) {
   const richtext::ViewSettings* view = richtext::SettingsOf(hwnd);
   pc.canvas.Fill(area, U' ', Base(pc));
   if (doc == nullptr) return 0;
+  // A character a cell: the lines break at the area's width, never under what is beside it.
+  richtext::SetShownColumns(hwnd, area.cols);
+  const std::vector<richtext::Line> lines = richtext::LinesOf(hwnd);
   const int first = view ? view->verticalScroll / richtext::kLineHeightTwips : 0;
   const std::string& text = doc->Text();
   const int selStart = doc->SelStart();
   const int selEnd = doc->SelEnd();
   const auto& fields = doc->Fields();
   std::size_t nextField = 0;
-  int pos = 0;
-  int para = 0;
-  int caretCol = -1, caretRow = -1;
-  while (para < doc->ParagraphCount()) {
-    const std::size_t end = text.find('\n', static_cast<std::size_t>(pos));
-    const int paraEnd = end == std::string::npos ? doc->Length() : static_cast<int>(end);
-    const int row = area.row + para - first;
-    if (row >= area.Bottom()) break;
-    if (row >= area.row) {
-      const int indent = std::max(0, doc->Paragraph(para).values[0] / richtext::kCharWidthTwips);
-      for (int at = pos; at < paraEnd; ++at) {
-        const int col = area.col + indent + (at - pos);
-        if (col >= area.Right()) break;
-        while (nextField < fields.size() && fields[nextField].end <= at) ++nextField;
-        unsigned attr = Base(pc);
-        const richtext::CharFormat& format = doc->FormatAt(at);
-        if (format.bold) attr |= kBold;
-        if (format.underline) attr |= kUnderline;
-        if (nextField < fields.size() && fields[nextField].start <= at) attr |= kUnderline;
-        // The selection (the current field) shows whether the control has the focus or not.
-        if (at >= selStart && at < selEnd) attr |= kReverse;
-        pc.canvas.Put(col, row,
-                      static_cast<char32_t>(win::Cp1252ToUnicode(
-                          static_cast<unsigned char>(text[static_cast<std::size_t>(at)]))),
-                      attr);
-      }
-      if (pc.focused && selStart == selEnd && selEnd >= pos && selEnd <= paraEnd) {
-        caretCol = area.col + indent + (selEnd - pos);
-        caretRow = row;
-      }
+  for (int r = 0; r < area.rows; ++r) {
+    const int index = first + r;
+    if (index < 0 || index >= static_cast<int>(lines.size())) break;
+    const richtext::Line& line = lines[static_cast<std::size_t>(index)];
+    const int row = area.row + r;
+    int col = area.col + line.indent;
+    for (int at = line.start; at < line.end; ++at) {
+      const char32_t ch = static_cast<char32_t>(
+          win::Cp1252ToUnicode(static_cast<unsigned char>(text[static_cast<std::size_t>(at)])));
+      const int width = richtext::CellWidth(ch);
+      // The blanks a line breaks at take no room: they are not drawn past its edge.
+      if (col + width > area.Right()) break;
+      while (nextField < fields.size() && fields[nextField].end <= at) ++nextField;
+      unsigned attr = Base(pc);
+      const richtext::CharFormat& format = doc->FormatAt(at);
+      if (format.bold) attr |= kBold;
+      if (format.underline) attr |= kUnderline;
+      if (nextField < fields.size() && fields[nextField].start <= at) attr |= kUnderline;
+      // The selection (the current field) shows whether the control has the focus or not.
+      if (at >= selStart && at < selEnd) attr |= kReverse;
+      pc.canvas.Put(col, row, ch, attr);
+      col += width;
     }
-    pos = paraEnd + 1;
-    ++para;
   }
-  if (caretCol >= 0 && caretCol < area.Right()) pc.canvas.SetCursor(caretCol, caretRow);
+  if (pc.focused && selStart == selEnd && !lines.empty()) {
+    const int index = richtext::LineOf(lines, selEnd);
+    const richtext::Line& line = lines[static_cast<std::size_t>(index)];
+    const int row = area.row + index - first;
+    const int col = area.col + line.indent + richtext::ColumnOf(*doc, line, selEnd);
+    // A caret in the blanks past a line's edge stands at its last cell.
+    if (row >= area.row && row < area.Bottom() && area.cols > 0)
+      pc.canvas.SetCursor(std::min(col, area.Right() - 1), row);
+  }
   return first;
 }
 

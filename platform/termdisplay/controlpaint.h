@@ -29,8 +29,9 @@ void PaintCombo(const PaintContext& pc, const wndlayer::WindowState& s, const Ce
 void PaintListRows(const PaintContext& pc, const wndlayer::WindowState& s, const CellRect& area,
                    int top, const std::vector<std::u32string>& drawn = {});
 void PaintProgress(const PaintContext& pc, HWND hwnd, const CellRect& area);
-// The rich-text control's document: one paragraph a row, indented, fields underlined and
-// the selection reversed. Answers the paragraph on the first row.
+// The rich-text control's document: its lines (each paragraph broken at blanks to the area's
+// width) one a row, indented, fields underlined and the selection reversed. Answers the
+// line on the first row.
 int PaintRichText(const PaintContext& pc, HWND hwnd, const CellRect& area);
 
 // The first item a combo box's open list shows so that its selection is in view.

@@ -19,7 +19,7 @@ struct PlacedControl {
   HWND hwnd = nullptr;
   CellRect cells;
   bool dropList = false;  // the open list of a combo box
-  int firstRow = 0;       // lists: the item (rich text: the paragraph) on the first row
+  int firstRow = 0;       // lists: the item (rich text: the line) on the first row
 };
 
 struct PlacedWindow {

@@ -14,6 +14,7 @@
 #include "platform/classlib/winstyles.h"
 #include "platform/richtext/control.h"
 #include "platform/richtext/document.h"
+#include "platform/richtext/layout.h"
 #include "platform/termdisplay/cells.h"
 #include "platform/termdisplay/keynames.h"
 #include "platform/termdisplay/labels.h"
@@ -406,16 +407,18 @@ void TerminalDisplay::Click(const InputEvent& event) {
                                         ? c->items[static_cast<std::size_t>(i)].height
                                         : c->itemHeight);
         pt.y += static_cast<LONG>(c->itemHeight / 2);
-      } else if (const richtext::Document* doc = richtext::DocumentOf(h)) {
+      } else if (richtext::DocumentOf(h) != nullptr) {
+        // The line drawn on the clicked row, as the control lays it out.
+        const std::vector<richtext::Line> lines = richtext::LinesOf(h);
         const richtext::ViewSettings* view = richtext::SettingsOf(h);
-        const int para = std::clamp(p->firstRow + dr, 0, doc->ParagraphCount() - 1);
-        const int indent = doc->Paragraph(para).values[0];
-        const int column = dc - std::max(0, indent / richtext::kCharWidthTwips);
+        const int index = std::clamp(p->firstRow + dr, 0, static_cast<int>(lines.size()) - 1);
+        const int column = std::max(0, dc - lines[static_cast<std::size_t>(index)].indent);
+        const int indent =
+            lines[static_cast<std::size_t>(index)].indent * richtext::kCharWidthTwips;
         const int scroll = view ? view->verticalScroll : 0;
-        pt.y = (para * richtext::kLineHeightTwips + richtext::kLineHeightTwips / 2 - scroll) /
+        pt.y = (index * richtext::kLineHeightTwips + richtext::kLineHeightTwips / 2 - scroll) /
                richtext::kTwipsPerPixel;
-        pt.x = (indent + std::max(0, column) * richtext::kCharWidthTwips +
-                richtext::kCharWidthTwips / 2) /
+        pt.x = (indent + column * richtext::kCharWidthTwips + richtext::kCharWidthTwips / 2) /
                richtext::kTwipsPerPixel;
       }
       // The pointer stands where the click was, and the buttons' messages go through the
