@@ -412,6 +412,26 @@ TEST_F(TerminalDisplay, TheMouseClicksControls) {
   EXPECT_NE(screen.find("13 check \"Off\" checked"), std::string::npos) << screen;
 }
 
+// A paragraph wider than its control breaks at a blank onto the next row; a click on the
+// second row puts the caret before the character clicked, and a typed letter goes there.
+TEST_F(TerminalDisplay, ARichTextParagraphBreaksAtBlanksAndAClickFindsItsCharacter) {
+  const auto tmux = Show("richwrap");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitForAll(
+      {"│Haus house home building      │", "│dwelling residence            │"}, &screen))
+      << screen;
+  const auto [col, row] = testsupport::CellOf(screen, "residence");
+  tmux->Click(col + 3, row);  // the "i"
+  tmux->SendText("X");
+  ASSERT_TRUE(tmux->WaitFor("dwelling resXidence", &screen)) << screen;
+  // Up goes to the first row at the same column.
+  tmux->SendKeys({"Up"});
+  tmux->SendText("Y");
+  ASSERT_TRUE(tmux->WaitFor("Haus house hoYme building", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
 TEST_F(TerminalDisplay, MessageBoxesShowTheirIconTextAndButtons) {
   const auto tmux = Show("messagebox", 40, 10);
   tmux->SendKeys({"M-a"});

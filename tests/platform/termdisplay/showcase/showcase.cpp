@@ -137,6 +137,11 @@ void Build(const std::string& kind, ShowcaseWindow& w) {
     ::SendMessage(view, richtext::TX_FIELDINSERT, 0, reinterpret_cast<LPARAM>("house"));
     ::SendMessage(view, richtext::TX_INSERTTEXT, 0, reinterpret_cast<LPARAM>("\n  das "));
     ::SendMessage(view, richtext::TX_FIELDINSERT, 0, reinterpret_cast<LPARAM>("Heim"));
+  } else if (kind == "richwrap") {  // a paragraph wider than its control: two lines
+    richtext::RegisterControlClass();
+    const HWND view = make(richtext::kControlClass, "", WS_TABSTOP, At(0, 0, 30, 4), 10);
+    ::SendMessage(view, richtext::TX_INSERTTEXT, 0,
+                  reinterpret_cast<LPARAM>("Haus house home building dwelling residence"));
   } else if (kind == "states") {
     const HWND hidden = make("Button", "Hidden", BS_PUSHBUTTON, At(0, 0, 10, 1), 10);
     CWnd::FromHandle(hidden)->ShowWindow(SW_HIDE);
