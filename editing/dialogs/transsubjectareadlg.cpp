@@ -200,8 +200,10 @@ void CTransSubjectAreaDlg::OnOK() {
   int source = 0;
   int target = 0;
   m_pSense->m_pSense->GetLanguages(source, target);
+  // An elided pronoun ("s'asseoir") is written out, as a loaded translation's is, so that the
+  // verb is read as reflexive whether it is typed over a translation or added.
+  if (target == kLanguageFrench) CLexTools().ExpandFrenchReflexive(text, target);
   if (CEditTStruct* current = m_pSense->GetCurrentTransfer()) {
-    if (target == kLanguageFrench) CLexTools().ExpandFrenchReflexive(text, target);
     if (text != m_TextAtOpening) current->SetLemmaText(text);
     current->SetRegion(region);
     m_pSense->SetCurrentTransfer(nullptr);

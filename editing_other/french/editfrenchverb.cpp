@@ -123,11 +123,18 @@ CString& CEditFrenchVerb::GetSyntaxText(CString& out) {
   CString rest;
   int counted = 0;
   // The subject never shows, and a slot of role -1 only when it is realised.
+  // The verb's own reflexive pronoun stands in front of it wherever its slot stands among the
+  // others (typed, it comes last; read back, first) and whatever values the slot holds.
+  if (const CComplementSlot* own = m_pWord->FindSlot(kRoleReflexive, 1)) {
+    reflexive = own->m_OneFlag != 0 ? "se " : "(se) ";
+    ++counted;
+  }
   constexpr usageslots::ShownSlotRule kVerbSlots{.passedRole = kRoleSubject,
                                                  .realisedOnlyRole = -1};
   usageslots::ForEachShownSlot(
       m_pWord,
       [&](CComplementSlot* slot) {
+        if (slot->m_Code == kRoleReflexive) return;
         CString text;
         slot->GetDisplayText(text);
         if (text.IsEmpty()) return;

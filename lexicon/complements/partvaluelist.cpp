@@ -1,6 +1,8 @@
 #include "lexicon/complements/partvaluelist.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "lexicon/complements/syntaxpart.h"
 #include "lexicon/complements/valuenotation.h"
@@ -142,6 +144,18 @@ bool FillerTakesPart(const CFillerValue* v, int all) {
   return (all == 0 && v->m_Added == 0) || (v->m_Marked && v->m_Code != 123 && v->m_Code != 118);
 }
 
+// Whether text is already one of the alternatives of shown, written "a/ b/ c".
+bool IsAlternativeOf(const CString& shown, const CString& text) {
+  const std::string_view all = shown.view();
+  const std::string_view wanted = text.view();
+  for (std::size_t from = 0; from <= all.size();) {
+    const std::size_t end = std::min(all.find("/ ", from), all.size());
+    if (all.substr(from, end - from) == wanted) return true;
+    from = end + 2;
+  }
+  return false;
+}
+
 }  // namespace
 
 CFillerValue* CFillerValueList::GetFiller(int index) const {
@@ -203,7 +217,8 @@ CString& CFillerValueList::GetUserText(int role, int caseCode, const CString& re
     const int final = i == last || next == nullptr || v->SameCase(next) == 0 ? 1 : 0;
     CString text;
     v->GetUserText(role, caseCode, restriction, text, final);
-    if (text.IsEmpty()) continue;
+    // Values that read alike name one choice ("se" of either reflexive case).
+    if (text.IsEmpty() || IsAlternativeOf(out, text)) continue;
     if (!out.IsEmpty()) out += "/ ";
     out += text;
   }

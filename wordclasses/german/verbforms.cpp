@@ -170,6 +170,10 @@ int CGermanGrammar::IsStrongVerb(CString verb, CString separable, CString second
     rest = rest.Mid(std::min(p->GetLength(), rest.GetLength()));
   CString sep = separable;
   if (!secondSeparable.IsEmpty()) sep += " " + secondSeparable;
+  // A weak verb whose letters hold a strong one behind a prefix (bereiten, vorbereiten) takes
+  // the strong reading only when it is asked for.
+  if (strong != 1 && (InList(WeakReadingList, verb) || InList(WeakReadingList, inseparable + rest)))
+    return 0;
   char f[5][kBuffer];
   return LookupStrongVerb(sep, inseparable.IsEmpty() ? nullptr : inseparable.GetString(), rest,
                           strong, f[0], f[1], f[2], f[3], f[4]);

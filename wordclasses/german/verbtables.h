@@ -56,3 +56,4 @@ extern const char* const EtEndingList[];
 extern const char* const NoGeVerbList[];
 extern const char* const IerenExceptionList[];
 extern const char* const DoubleParticipleVerbs[];
+extern const char* const WeakReadingList[];

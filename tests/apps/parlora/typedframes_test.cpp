@@ -226,4 +226,96 @@ TEST(ParloraTypedFrames, GermanSpanish) {
   });
 }
 
+// A reflexive verb typed as a translation is one with its pronoun, not a verb beside a word or
+// a placeholder: its syntax names the verb with the pronoun in front, the same before the
+// Save and after it, the same whichever way it was typed, and as the same translation
+// imported shows it.
+struct ReflexiveCase {
+  Case typed;
+  const char* pronoun;  // as the syntax line writes it
+  const char* syntax;   // the pattern of the verb with its pronoun in the syntax line
+  // The look names the verb reflexive; a Spanish verb, kept as typed, is a verb of its own.
+  bool marked = true;
+};
+
+// How often the pronoun stands in text as a word of its own (an elided one before a word).
+std::size_t PronounCount(const std::string& text, const std::string& pronoun) {
+  const std::string end = pronoun.back() == '\'' ? "" : "([^A-Za-z]|$)";
+  const std::regex word("(^|[^A-Za-z])" + pronoun + end);
+  return std::distance(std::sregex_iterator(text.begin(), text.end(), word),
+                       std::sregex_iterator());
+}
+
+// The translation's syntax line: the text after "Syntax: ".
+std::string SyntaxOf(const std::string& shown) {
+  const std::size_t at = shown.find("Syntax: ");
+  return at == std::string::npos ? "" : shown.substr(at + 8);
+}
+
+// The first translation's line in the entry dialog of an entry imported from line.
+std::string ImportedTranslation(const Case& c) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << c.line << "\n";
+  const RunResult imported = parlora.Run({"--pair", c.pair, "import", parlora.Path("list.txt"),
+                                          "--dict", parlora.Path("mine"), "--run"});
+  EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
+  std::string made = parlora.Path("mine");
+  for (const char* ending : {".de", ".ed"})
+    if (std::filesystem::exists(parlora.Path(std::string("mine") + ending)))
+      made = parlora.Path(std::string("mine") + ending);
+  const RunResult opened = parlora.Run(
+      {"--player", "--user-dict", made, "--pair", c.pair, "edit", c.headword}, "escape\n");
+  return Shown(TranslationLine(LastEntryText(opened.out), "1.1."));
+}
+
+void CheckTypedReflexives(const std::vector<ReflexiveCase>& cases) {
+  for (const ReflexiveCase& r : cases) {
+    const Case& c = r.typed;
+    SCOPED_TRACE(std::string(c.pair) + " " + c.headword + ": " + c.typed);
+    const Outcome typedOver = TypeFrame(c, false);
+    const Outcome typedNew = TypeFrame(c, true);
+    for (const Outcome* outcome : {&typedOver, &typedNew}) {
+      const std::string syntax = SyntaxOf(outcome->shown);
+      EXPECT_TRUE(std::regex_search(syntax, std::regex(r.syntax))) << outcome->shown;
+      // The pronoun once, in front of the verb: never again as a complement of its own.
+      EXPECT_EQ(PronounCount(syntax, r.pronoun), 1u) << syntax;
+      // The look names the reflexive complement once, not the pronoun for each of its cases.
+      EXPECT_EQ(outcome->looked.find(std::string("/ ") + r.pronoun), std::string::npos)
+          << outcome->looked;
+      EXPECT_EQ(outcome->looked.find("reflexiv") != std::string::npos, r.marked) << outcome->looked;
+    }
+    // Imported, the same translation is the same reflexive verb.
+    Case imported = c;
+    const std::string line = std::string(c.line);
+    imported.line = nullptr;
+    const std::string importLine = line.substr(0, line.find("@@@") + 3) + c.typed + "@@@v";
+    imported.line = importLine.c_str();
+    EXPECT_EQ(SyntaxOf(ImportedTranslation(imported)), SyntaxOf(typedNew.shown));
+  }
+}
+
+TEST(ParloraTypedFrames, ReflexiveVerbs) {
+  // Rows: a pronoun, an elided one, a verb of several words; "sich", which the syntax writes
+  // before the complements; Spanish, whose verbs are kept as typed, imported or not.
+  CheckTypedReflexives({
+      {{"en-fr", "rise@@@lever@@@v", "rise", "6", "1.2.", "se lever", "se lever"},
+       "se",
+       "^(tr|itr) se lever( |,)"},
+      {{"en-fr", "sit@@@asseoir@@@v", "sit", "6", "1.2.", "s'asseoir", "s'asseoir"},
+       "s'",
+       "^(tr|itr) s'asseoir( |,)"},
+      {{"en-fr", "realize@@@rendre@@@v", "realize", "6", "1.2.", "se rendre compte",
+        "se rendre compte"},
+       "se",
+       "^(tr|itr) se rendre compte( |,)"},
+      {{"en-de", "rejoice@@@freuen@@@v", "rejoice", "6", "1.2.", "sich freuen", "sich freuen"},
+       "sich",
+       "^(tr|itr) sich .*freuen,"},
+      {{"de-es", "waschen@@@lavar@@@v", "waschen", "7", "1.2.", "lavarse", "lavarse"},
+       "lavarse",
+       "lavarse",
+       false},
+  });
+}
+
 }  // namespace typedframes
