@@ -11,10 +11,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace testsupport {
+
+// A stand-in for the engine's collation of headwords: a plain connection cannot read the
+// lemma table without one.
+inline int DictionaryRowsByteOrder(void*, int n1, const void* a, int n2, const void* b) {
+  const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+  return c != 0 ? c : n1 - n2;
+}
 
 inline std::string DictionaryRows(const std::string& path) {
   sqlite3* db = nullptr;
@@ -23,6 +32,7 @@ inline std::string DictionaryRows(const std::string& path) {
     ADD_FAILURE() << "cannot open " << path;
     return {};
   }
+  sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr, &DictionaryRowsByteOrder);
   std::vector<std::string> tables;
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &st,
@@ -40,7 +50,8 @@ inline std::string DictionaryRows(const std::string& path) {
       sqlite3_finalize(rows);
       rows = nullptr;
       const std::string one = "SELECT * FROM \"" + table + "\" ORDER BY 1";
-      sqlite3_prepare_v2(db, one.c_str(), -1, &rows, nullptr);
+      if (sqlite3_prepare_v2(db, one.c_str(), -1, &rows, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << "cannot read " << table << ": " << sqlite3_errmsg(db);
     }
     while (rows != nullptr && sqlite3_step(rows) == SQLITE_ROW) {
       for (int c = 0; c < sqlite3_column_count(rows); ++c) {
