@@ -381,6 +381,32 @@ TEST_P(EntryDialog, AnEntryNotReadWholeIsNeitherOpenedNorStored) {
   }
 }
 
+// A rename onto a headword whose entry cannot be read whole deletes nothing: the Save would
+// delete only the senses it read there, leaving the damaged one behind under the renamed
+// entry, and the entry renamed would be deleted under its old headword all the same.
+TEST_P(EntryDialog, ARenameOntoAnEntryNotReadWholeIsRefused) {
+  StoreHaus();
+  Store(kGermanEnglish, "Garten",
+        {{.pos = 1, .translations = {{.text = "garden"}}},
+         {.pos = 3, .translations = {{.text = "shelter"}}}});
+  const std::string user = temp_.Native("user.lxd");
+  ASSERT_EQ(testsupport::DamageTranslation(user, "shelter"), 1);
+  ASSERT_EQ(LexAttachDictionary(handle_, 0, user.c_str(), LEX_OPEN_WRITE), 0);
+  const std::string before = testsupport::DictionaryRows(user);
+  auto dlg = Dialog("Haus");
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    Notify(p, EntryControl(p, Offset()), 1, richtext::TXN_FIELDCHOSEN);
+    p.ThenMessageBox(IDYES, Message(318)).ThenMessageBox(IDOK, Message(745)).Click(IDOK);
+  });
+  ui.ExpectDialog(static_cast<UINT>(489 + Offset()), [&](DialogPlayer& p) {
+    p.ThenMessageBox(IDYES, Message(440)).Type(1415, "Garten").Click(IDOK);
+  });
+  EXPECT_EQ(dlg->DoModal(), IDCANCEL);
+  EXPECT_TRUE(dlg->SaveRefused());
+  EXPECT_EQ(testsupport::DictionaryRows(user), before);
+  EXPECT_EQ(SensesOf("Haus"), 2);
+}
+
 TEST_P(EntryDialog, WithoutTheControlOnlyCancelAndHelpAct) {
   StoreHaus();
   richtext::FailNextCreationsForTesting(2);
