@@ -121,7 +121,9 @@ int CLemma::LoadSources(int selector) { return LoadSenses(selector, {0, 0, false
 
 bool CLemma::ReadsDamaged(int selector) {
   const int loaded = LoadSenses(selector, {0, 0, true, true});
-  return loaded == LEX_E_FORMAT || (loaded == 0 && m_Unreadable > 0);
+  // A failure of another dictionary of the set may outrank the damage in what the load
+  // answers; an entry another user holds is not judged.
+  return loaded == LEX_E_FORMAT || (loaded != LEX_LOCKED && m_Unreadable > 0);
 }
 
 namespace {
