@@ -220,7 +220,9 @@ std::vector<const CSense*> LoadedSenses(const CSenseCol& senses, const CCollecti
 
 bool CEditLemma::OnlyChangesToStore(std::vector<std::string>& disordered) {
   const CLemma& lemma = *m_pLemma;
-  if (lemma.m_DanglingEntries != 0 || lemma.m_Unreadable != 0) return false;
+  // A load that failed anywhere leaves it to the full save, which refuses it.
+  if (lemma.m_DanglingEntries != 0 || lemma.m_Unreadable != 0 || lemma.m_LoadFailure != 0)
+    return false;
   if (m_Senses.GetSize() != lemma.m_Senses.GetSize()) return false;
   for (int i = 0; i < lemma.m_Senses.GetSize(); ++i) {
     const CSense* sense = lemma.m_Senses.Sense(i);

@@ -66,11 +66,14 @@ void ForgetPartNumbers(CSense& sense) {
 }
 
 // Whether the entry may be stored: 0 when it was read whole and the keys of its stored
-// senses still read whole, else the reason (106 for a damaged record). A store writes each
-// sense's key back from what it reads there: over a record it could not read, or a key
-// that lists a part twice since the load (taking out one copy leaves the other behind as a
-// sense of its own), it would lose or double senses. Nothing is written then.
+// senses still read whole, else the reason (the load's failure in any dictionary it read:
+// 106 for a damaged record, 105 for an I/O error, 116 busy, 24 locked). A load that failed
+// saw less than the dictionary holds: a store would take what it missed for absent. A store writes
+// each sense's key back from what it reads there: over a record it could not read, or a key that
+// lists a part twice since the load (taking out one copy leaves the other behind as a sense of its
+// own), it would lose or double senses. Nothing is written then.
 int StoredWhole(const CLemma& lemma, const CCollection& views) {
+  if (lemma.m_LoadFailure != 0) return lemma.m_LoadFailure;
   if (lemma.m_Unreadable > 0) return LEX_E_FORMAT;
   std::vector<std::string> keys;
   for (int i = 0; i < lemma.m_Senses.GetSize(); ++i) {

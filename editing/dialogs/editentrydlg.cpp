@@ -10,8 +10,10 @@
 #include "editing/dialogs/hostedition.h"
 #include "editing/editenums.h"
 #include "editing/editlemma.h"
+#include "editing/entrydamage.h"
 #include "editing/entrytextview.h"
 #include "editing/help.h"
+#include "editing/loadrefusal.h"
 #include "editing/messagebox.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/records/globals.h"
@@ -204,6 +206,16 @@ void CEditEntryDlg::LoadEntry() {
     // Another user edits the entry: nothing here may act on it.
     m_OwnedEntry.reset();
     ShowMessageEx(m_hWnd, kEntryLocked + m_UiOffset, MB_ICONINFORMATION);
+    PostMessage(WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  // An entry read in part (damaged, an I/O error, another program's write), or taken for
+  // new because its read failed, would be saved over what could not be read: it is not
+  // opened, and the caller hears that nothing was saved.
+  if (const int failure = LoadFailure(*m_OwnedEntry); failure != 0) {
+    m_OwnedEntry.reset();
+    ShowMessageEx(m_hWnd, LoadRefusalMessage(failure) + m_UiOffset, MB_ICONERROR);
+    m_SaveRefused = true;
     PostMessage(WM_COMMAND, IDCANCEL, 0);
     return;
   }

@@ -10,6 +10,8 @@
 
 #include "editing/dialogs/editentrydlg.h"
 #include "editing/editlemma.h"
+#include "editing/entrydamage.h"
+#include "editing/loadrefusal.h"
 #include "editing/messagebox.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/records/globals.h"
@@ -84,6 +86,11 @@ bool CEditEntryDlg::Save() {
     }
     if (result == 0) result = m_pEntry->SaveInDB(acceptMissing);
     if (result == 0) return true;
+    // The caller's model was read in part: no retry reads it again.
+    if (const int failure = LoadFailure(*m_pEntry); failure != 0) {
+      ShowMessageEx(m_hWnd, LoadRefusalMessage(failure) + m_UiOffset, MB_ICONERROR);
+      return false;
+    }
     // A damaged system record refuses every new part number: no retry can succeed.
     if (result == LEX_E_NUMBERING) {
       ShowMessageEx(m_hWnd, kNumberingDamaged + m_UiOffset, MB_ICONERROR);
@@ -122,6 +129,12 @@ std::unique_ptr<CEditLemma> CEditEntryDlg::LoadForDeletion(const CString& headwo
   // Another user has the entry open: said as such, as the entry dialog says it on opening.
   if (result == LEX_LOCKED) {
     ShowMessageEx(m_hWnd, kEditedByAnother + m_UiOffset, MB_ICONERROR);
+    return nullptr;
+  }
+  // Deleting what was read of an entry read in part would leave the rest behind, and an
+  // entry whose read failed would be taken for gone.
+  if (const int failure = LoadFailure(*entry); failure != 0) {
+    ShowMessageEx(m_hWnd, LoadRefusalMessage(failure) + m_UiOffset, MB_ICONERROR);
     return nullptr;
   }
   entry->DeleteEntry(0);

@@ -121,8 +121,33 @@ int CLemma::LoadSources(int selector) { return LoadSenses(selector, {0, 0, false
 
 bool CLemma::ReadsDamaged(int selector) {
   const int loaded = LoadSenses(selector, {0, 0, true, true});
-  return loaded == LEX_E_FORMAT || (loaded == 0 && m_Unreadable > 0);
+  // A failure of another dictionary of the set may outrank the damage in what the load
+  // answers; an entry another user holds is not judged.
+  return loaded == LEX_E_FORMAT || (loaded != LEX_LOCKED && m_Unreadable > 0);
 }
+
+namespace {
+
+// How badly a dictionary's look-up failed, for the worst of a set: another user's lock
+// first (its callers say so on its own), then a failure of the file (an I/O error), a
+// damaged record, another program's write past the wait; not found and found are none.
+int Severity(int result) {
+  switch (result) {
+    case 0:
+    case LEX_NOT_FOUND:
+      return 0;
+    case LEX_BUSY:
+      return 1;
+    case LEX_E_FORMAT:
+      return 2;
+    case LEX_LOCKED:
+      return 4;
+    default:
+      return 3;
+  }
+}
+
+}  // namespace
 
 int CLemma::LoadSenses(int selector, const LoadScope& scope) {
   const long handle = GetTransHandle();
@@ -133,7 +158,7 @@ int CLemma::LoadSenses(int selector, const LoadScope& scope) {
   const int before = m_Senses.GetSize();
   m_DanglingEntries = 0;
   m_Unreadable = 0;
-  bool locked = false;
+  m_LoadFailure = 0;
   int last = LEX_NOT_FOUND;  // also when no dictionary of the set is present
   int judgedSenses = 0;      // the senses a judging load would have made
   // Without the list no dictionary is present.
@@ -148,17 +173,21 @@ int CLemma::LoadSenses(int selector, const LoadScope& scope) {
     char index[kIndexTextSize];
     index[0] = '\0';
     last = DictGetLemmaIndexes(handle, d, m_Headword, LEX_MODE_EXACT, index, nullptr);
-    if (last == LEX_LOCKED) locked = true;
     if (last == LEX_E_FORMAT) ++m_Unreadable;
+    // A later dictionary that lacks the headword does not hide an earlier one's failure.
+    if (Severity(last) > Severity(m_LoadFailure)) m_LoadFailure = last;
     if (last != 0) continue;
     const int from = m_Senses.GetSize();
     judgedSenses += LoadDictionary(d, index, scope);
     for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = fileNames[p];
   }
-  if (locked) return LEX_LOCKED;
-  // Senses found answer 0 even when a later dictionary of the set lacked the headword.
+  if (m_Unreadable > 0 && Severity(LEX_E_FORMAT) > Severity(m_LoadFailure))
+    m_LoadFailure = LEX_E_FORMAT;
+  if (m_LoadFailure == LEX_LOCKED) return LEX_LOCKED;
+  // Senses found answer 0 even when another dictionary of the set failed: m_LoadFailure
+  // keeps that, for a caller that would store the entry.
   if (m_Senses.GetSize() > before || judgedSenses > 0) return 0;
-  return m_Unreadable > 0 ? LEX_E_FORMAT : last;
+  return m_LoadFailure != 0 ? m_LoadFailure : last;
 }
 
 int CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope) {

@@ -22,13 +22,13 @@ class CLemma : public CObject {
   int AddSense(int dictionary, CSense* other);
   // Loads every sense of the headword from a dictionary (0-63) or a set (64-67), appended
   // in load order (CSenseCol::Sort orders them). 24 when a dictionary was locked by
-  // another user; else 0 when senses were found; else the look-up result of the last
-  // present dictionary (0 when none was present). Records it could not read (damaged:
-  // 106) are left out and counted in m_Unreadable; 106 when they leave no sense.
-  // With onlyPart, only the sense whose main source part has that number is made, as the
-  // whole load would make it: for a caller that reads back one stored sense; with
-  // onlyTransfer as well, only its translation of that number, without its description
-  // (the caller compares words, which a description never holds).
+  // another user; else 0 when senses were found; else the worst failure of any dictionary
+  // of the set (m_LoadFailure); else the last present dictionary's look-up result (80 when none was
+  // present). Records it could not read (damaged: 106) are left out and counted in m_Unreadable;
+  // 106 when they leave no sense. With onlyPart, only the sense whose main source part has that
+  // number is made, as the whole load would make it: for a caller that reads back one stored sense;
+  // with onlyTransfer as well, only its translation of that number, without its description (the
+  // caller compares words, which a description never holds).
   int Load(int selector, int onlyPart = 0, int onlyTransfer = 0);
   // As Load, each sense with its source word alone: no translation or description is read,
   // so a sense whose translations are damaged is not left out. For a look-up of stored
@@ -59,6 +59,12 @@ class CLemma : public CObject {
   // Senses and index texts the last Load left out because they could not be read whole:
   // a caller says so, and saves nothing over them.
   int m_Unreadable = 0;
+  // The worst failure the last Load met in any dictionary of the set, 0 when it read every
+  // one whole (found or not): 24 locked, an I/O error (105) or another failure of the
+  // file, 106 damaged (also for records left out), 116 busy. A load that found senses
+  // elsewhere still answers 0: an entry loaded with a failure is shown as far as it was
+  // read, but never stored.
+  int m_LoadFailure = 0;
 
  private:
   // What a load makes of the senses it finds (Load, LoadSources).

@@ -11,6 +11,7 @@
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
+#include "editing/entrydamage.h"
 #include "editing/entrytextview.h"
 #include "editing/help.h"
 #include "editing/messagebox.h"
@@ -223,6 +224,12 @@ const char* SkipReasonText(SkippedHeadword::Reason reason) {
       return "a sense of its entry in the source dictionary has no translations";
     case SkippedHeadword::Reason::Busy:
       return "the dictionary was busy with another program's write";
+    case SkippedHeadword::Reason::TargetDamaged:
+      return "its entry in your dictionary (or one compared with) is damaged and could not be read "
+             "whole";
+    case SkippedHeadword::Reason::TargetNotLoaded:
+      return "its entry in your dictionary (or one compared with) could not be read: the file "
+             "failed";
     case SkippedHeadword::Reason::Stopped:
       return "stopped by the person before it was stored (nothing of it was written)";
   }
@@ -319,14 +326,27 @@ void CMergeEntryDlg::OnHandleHeadword() {
     NextHeadword(WalkEnd::kCancel);
     return;
   }
-  if (manual) {
-    ShowForManual();
-    return;
-  }
-  if (exists && (m_Mode & 16) != 0) {
+  // Kept as it is: nothing is stored, whatever its load met.
+  if (!manual && exists && (m_Mode & 16) != 0) {
     DictAbortTransaction(m_Handle, m_TargetDict);
     DropModels();
     NextHeadword(WalkEnd::kCancel);
+    return;
+  }
+  // A target entry read in part (a damaged record, an I/O error, another program's write)
+  // is not what the target holds: a store would replace or add to what it read, over what
+  // it could not read. Both are left as they are, in either mode.
+  if (const int failure = LoadFailure(*m_pTarget); failure != 0) {
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    DropModels();
+    Skip(failure == LEX_BUSY       ? SkippedHeadword::Reason::Busy
+         : failure == LEX_E_FORMAT ? SkippedHeadword::Reason::TargetDamaged
+                                   : SkippedHeadword::Reason::TargetNotLoaded);
+    NextHeadword(WalkEnd::kCancel);
+    return;
+  }
+  if (manual) {
+    ShowForManual();
     return;
   }
   // A store deletes a sense without translations: taken over the target's entry unasked, the

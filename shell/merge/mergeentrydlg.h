@@ -53,6 +53,8 @@ struct SkippedHeadword {
     SourceUntranslated,  // a sense of the source's entry has no translations
     Busy,                // another program's write held the whole dictionary past the wait
     Stopped,             // a stop signal ended the store: the person stopped the merge
+    TargetDamaged,       // the target's entry could not be read whole (a damaged record)
+    TargetNotLoaded,     // the target's entry did not load: an I/O error, a failure of the file
   };
   CString headword;
   Reason reason;

@@ -11,6 +11,7 @@
 #include "platform/hostlibs/lexstore/lexschema.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
+#include "platform/hostlibs/lexstore/readfaults.h"
 
 using namespace lexstore;
 
@@ -268,6 +269,7 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   const char* sql = nullptr;
   switch (mode) {
     case LEX_MODE_EXACT:
+      if (indexText != nullptr && (rc = InjectedLemmaReadFault(dict, word)) != LEX_OK) return rc;
       if (indexText != nullptr && (rc = db->LockEntry('L', word)) != LEX_OK) return rc;
       if (TakeKnown(db, word, indexText, headword, rc))
         return rc == LEX_NOT_FOUND ? CutNameOfALongRow(db, word, indexText, headword) : rc;
@@ -474,6 +476,7 @@ int DoesLemmaExist(long handle, int dict, const char* headword) {
   for (int d = first; d <= last; ++d) {
     Database* db = s->AtSlot(d);
     if (db == nullptr || (isSet && s->sideIds.count(s->slotId[d]) != 0)) continue;
+    if (InjectedLemmaReadFault(d, headword) != LEX_OK) continue;  // a read that failed
     db->keys().Read(LEX_KEYS_HEADWORDS, headword);
     auto st = db->Prepare("SELECT 1 FROM lemma WHERE headword = ?");
     if (!st) continue;

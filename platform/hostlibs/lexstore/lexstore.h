@@ -666,6 +666,13 @@ void FailNextWritesForTesting(int count);
 // As FailNextWritesForTesting, after `passing` changes that go through: a store that fails
 // half-way.
 void FailWritesAfterForTesting(int passing, int count);
+// Test seam: the next `count` reads of dict's lemma index of headword that a load makes (an
+// exact look-up that asks for the index text, in any session) answer `result` without
+// reading, as a disk that fails (LEX_E_IO) or another program's write past the wait
+// (LEX_BUSY) would; so do DoesLemmaExist's look-ups of it, which then answer absent there
+// as any read of theirs that fails does. Each dictionary and headword has its own count (0
+// ends it); a headword of nullptr ends them all.
+void FailLemmaReadsForTesting(int dict, const char* headword, int result, int count);
 // Test seam: LexCreateDictionary calls the hook with the temporary file's path once the new
 // dictionary is built whole there, before it takes its own name (nullptr: no hook), so a
 // test can stop a creating process at that point.

@@ -324,6 +324,11 @@ TEST_P(ParloraDamagedEntryTable, EveryReaderNamesItAndNoWriterStoresOverIt) {
         {"--user-dict", dict, "merge", parlora.Path("other.de"), "--mode", "take-source", "--run"});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(Says(run.out + run.err, headword)) << run.out << run.err;
+    // Named for its damage, not as a store given up: none was tried over it.
+    EXPECT_TRUE(Says(run.out, "  " + headword +
+                                  ": its entry in your dictionary (or one compared with) is "
+                                  "damaged and could not be read whole"))
+        << run.out;
     EXPECT_TRUE(KeepsEveryRow(imported, parloratest::StoredRows(dict)));
     const RunResult look = parlora.Run({"--user-dict", dict, "look", "Knauf"});
     EXPECT_EQ(Says(look.out, "knob"), damage.othersStore) << look.out << look.err;

@@ -11,7 +11,9 @@
 #include "editing/editlemma.h"
 #include "editing/entrytextview.h"
 #include "editing/messagebox.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "tests/editing/dialogs/dialogstestsupport.h"
+#include "tests/support/dictionary_rows.h"
 
 namespace dialogstest {
 namespace {
@@ -328,6 +330,81 @@ TEST_P(EntryDialog, AnEntryLockedByAnotherUserIsNotOpened) {
   ui.ExpectMessageBox(IDOK, Message(455));
   EXPECT_EQ(dlg->DoModal(), IDCANCEL);
   EXPECT_EQ(ui.MessageBoxes().back().type, static_cast<UINT>(MB_ICONINFORMATION));
+}
+
+// An entry whose load did not read it whole is not opened: its Save would write over what
+// the load missed (a damaged sense, or the whole entry taken for new when the read failed
+// with an I/O error or met another program's write). The box names the cause, nothing is
+// stored and the caller hears that the save was refused. A model the caller loaded so (the
+// merge's) is refused at its Save, without a Retry that could not read it again.
+TEST_P(EntryDialog, AnEntryNotReadWholeIsNeitherOpenedNorStored) {
+  struct Case {
+    const char* headword;
+    int injected;  // the engine's answer to the read of its index; 0: a damaged record
+    int message;
+  };
+  const Case cases[] = {{"Haus", 0, 745}, {"Baum", LEX_E_IO, 746}, {"Tisch", LEX_BUSY, 747}};
+  const std::string user = temp_.Native("user.lxd");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headword);
+    Store(kGermanEnglish, c.headword,
+          {{.pos = 1, .translations = {{.text = "house"}}},
+           {.pos = 3, .translations = {{.text = "shelter"}}}});
+    if (c.injected == 0) {
+      ASSERT_EQ(testsupport::DamageTranslation(user, "shelter"), 1);
+      ASSERT_EQ(LexAttachDictionary(handle_, 0, user.c_str(), LEX_OPEN_WRITE), 0);
+    } else {
+      lexstore::FailLemmaReadsForTesting(0, c.headword, c.injected, 1);
+    }
+    const std::string before = testsupport::DictionaryRows(user);
+    auto dlg = Dialog(c.headword);
+    ui.ExpectMessageBox(IDOK, Message(c.message));
+    EXPECT_EQ(dlg->DoModal(), IDCANCEL);
+    lexstore::FailLemmaReadsForTesting(0, nullptr, 0, 0);
+    EXPECT_TRUE(dlg->SaveRefused());
+    EXPECT_EQ(ui.MessageBoxes().back().type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(testsupport::DictionaryRows(user), before);
+    if (c.injected != 0) continue;
+
+    // The caller's model of the damaged entry: Save is refused once, named.
+    int result = -1;
+    std::string word = c.headword;
+    CEditLemma entry(kGermanEnglish, 0, word.data(), &result);
+    ASSERT_EQ(entry.GetSenseCount(), 1);
+    D handedIn(Template(), nullptr, kGermanEnglish, Offset(), &entry, 0);
+    ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+      p.ThenMessageBox(IDOK, Message(c.message)).Click(IDOK);
+    });
+    EXPECT_EQ(handedIn.DoModal(), IDCANCEL);
+    EXPECT_TRUE(handedIn.SaveRefused());
+    EXPECT_EQ(testsupport::DictionaryRows(user), before);
+  }
+}
+
+// A rename onto a headword whose entry cannot be read whole deletes nothing: the Save would
+// delete only the senses it read there, leaving the damaged one behind under the renamed
+// entry, and the entry renamed would be deleted under its old headword all the same.
+TEST_P(EntryDialog, ARenameOntoAnEntryNotReadWholeIsRefused) {
+  StoreHaus();
+  Store(kGermanEnglish, "Garten",
+        {{.pos = 1, .translations = {{.text = "garden"}}},
+         {.pos = 3, .translations = {{.text = "shelter"}}}});
+  const std::string user = temp_.Native("user.lxd");
+  ASSERT_EQ(testsupport::DamageTranslation(user, "shelter"), 1);
+  ASSERT_EQ(LexAttachDictionary(handle_, 0, user.c_str(), LEX_OPEN_WRITE), 0);
+  const std::string before = testsupport::DictionaryRows(user);
+  auto dlg = Dialog("Haus");
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    Notify(p, EntryControl(p, Offset()), 1, richtext::TXN_FIELDCHOSEN);
+    p.ThenMessageBox(IDYES, Message(318)).ThenMessageBox(IDOK, Message(745)).Click(IDOK);
+  });
+  ui.ExpectDialog(static_cast<UINT>(489 + Offset()), [&](DialogPlayer& p) {
+    p.ThenMessageBox(IDYES, Message(440)).Type(1415, "Garten").Click(IDOK);
+  });
+  EXPECT_EQ(dlg->DoModal(), IDCANCEL);
+  EXPECT_TRUE(dlg->SaveRefused());
+  EXPECT_EQ(testsupport::DictionaryRows(user), before);
+  EXPECT_EQ(SensesOf("Haus"), 2);
 }
 
 TEST_P(EntryDialog, WithoutTheControlOnlyCancelAndHelpAct) {

@@ -214,6 +214,49 @@ TEST_F(LoadTest, ATranslationsFeaturesAnywhereInTheirTextGuessItsClass) {
         << cases[i].features;
 }
 
+// A dictionary of the set whose read failed is not hidden by the others: without senses
+// the load answers its failure (before, a later dictionary that lacked the headword
+// answered 80: the entry was taken for absent); with senses found elsewhere it answers 0
+// and keeps the failure for a caller that would store the entry. The worst of two
+// failures wins: an I/O error over a damaged record over another program's write.
+TEST_F(LoadTest, AFailureOfAnyDictionaryOfTheSetIsReported) {
+  MakerScope maker;
+  Attach(40, "forty.lxd");
+  Attach(63, "system.lxd");
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> failing;  // dictionary, injected result
+    bool elsewhere;                            // dictionary 40 holds a sense
+    int loaded;
+    int failure;
+  };
+  const Case cases[] = {
+      {"io, later lacking", {{0, LEX_E_IO}}, false, LEX_E_IO, LEX_E_IO},
+      {"busy, later lacking", {{0, LEX_BUSY}}, false, LEX_BUSY, LEX_BUSY},
+      {"io, later found", {{0, LEX_E_IO}}, true, 0, LEX_E_IO},
+      {"busy, later found", {{0, LEX_BUSY}}, true, 0, LEX_BUSY},
+      {"busy and damaged", {{0, LEX_BUSY}, {63, LEX_E_FORMAT}}, false, LEX_E_FORMAT, LEX_E_FORMAT},
+      {"damaged and io", {{0, LEX_E_FORMAT}, {63, LEX_E_IO}}, false, LEX_E_IO, LEX_E_IO},
+      {"none", {}, true, 0, 0},
+      {"none, lacking", {}, false, LEX_NOT_FOUND, 0},
+  };
+  PutParts(40, "Bank", {Part(100, "Bank", 3, "", "2|f|0")});
+  PutTransfers(40, 100, {Transfer(600, "rive")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* word = c.elsewhere ? "Bank" : "Tisch";
+    for (const auto& [dict, result] : c.failing)
+      lexstore::FailLemmaReadsForTesting(dict, word, result, 1);
+    CLemma lemma(kGermanFrench);
+    lemma.SetLemma(word);
+    const int loaded = lemma.Load(66);
+    lexstore::FailLemmaReadsForTesting(0, nullptr, 0, 0);
+    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(lemma.m_LoadFailure, c.failure);
+    EXPECT_EQ(lemma.m_Senses.GetSize(), c.elsewhere ? 1 : 0);
+  }
+}
+
 TEST_F(LoadTest, LockedEntryWinsOverEverything) {
   PutParts(0, "Tisch", {Part(70, "Tisch", 3)});
   long other = 0;
