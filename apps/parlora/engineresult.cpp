@@ -169,7 +169,20 @@ std::string NotADictionaryKind(const std::string& path, const std::string& reach
   return {};
 }
 
+namespace {
+
+// What the engine named damaged in the file its open refused; "" where it named nothing.
+std::string NamedOpenDamage(int result) {
+  if (result != LEX_E_FORMAT || LexFormatDamaged() == 0) return {};
+  return LexFormatDamage();
+}
+
+}  // namespace
+
 std::string OpenResultWords(int result, const std::string& path, const std::string& reach) {
+  // Named as every reader names the damage it meets in the file, not as a result.
+  if (const std::string what = NamedOpenDamage(result); !what.empty())
+    return DamagedFileText(path, what);
   if (result == LEX_E_FORMAT && LexFormatDamaged() != 0)
     return "the dictionary file is damaged: part of it could not be read";
   if (result == LEX_E_FORMAT) {
@@ -182,6 +195,7 @@ std::string OpenResultWords(int result, const std::string& path, const std::stri
 }
 
 std::string OpenResultText(int result, const std::string& path, const std::string& reach) {
+  if (!NamedOpenDamage(result).empty()) return OpenResultWords(result, path, reach);
   return OpenResultWords(result, path, reach) + " (engine result " + std::to_string(result) + ")";
 }
 

@@ -19,7 +19,9 @@ std::string EngineResultText(long handle, int result);
 // The same for the result of opening the dictionary file at path: a file of the engine that
 // is damaged (result 106 with the engine's judgement of damage) is said to be damaged, not to
 // be no dictionary; a file that goes with a dictionary or an import (NotADictionaryKind) is
-// named for what it is. Asked right after the open, on its thread. reach, when given, is
+// named for what it is. A file whose open named what in it is damaged (a table reading as
+// another's) is said so as every reader says it (DamagedFileText), without the number. Asked
+// right after the open, on its thread. reach, when given, is
 // how the file is reached (through the folder the caller holds, "/proc/self/fd/N/name"),
 // path then only the name said.
 std::string OpenResultWords(int result, const std::string& path, const std::string& reach = {});

@@ -73,7 +73,12 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
   } stop;
   DialogPlayer player(*dialog);
   if ((xml || dic) && dialog->GetEntryCount() <= 0) {
-    context.err << "parlora: your dictionary is empty; nothing was exported\n";
+    // No count read for the file's damage: that is named, not an empty dictionary.
+    if (const std::optional<std::string> damage = DamagedFileText(context.session.Handle()))
+      context.err << "parlora: " << *damage << "; " << (xml ? *xml : *dic)
+                  << " was left as it was\n";
+    else
+      context.err << "parlora: your dictionary is empty; nothing was exported\n";
     return kExitFailure;
   }
   if (xml || dic) {

@@ -74,8 +74,11 @@ std::optional<std::string> SourceProblem(const HostSession& session, const std::
       record[5] != session.LanguagePair())
     return std::string("it holds another language pair");
   int count = 0;
-  if (DictGetEntryCount(probe.Handle(), kSlot, "3", &count) == 0 && count <= 0)
-    return std::string("it holds no entries");
+  const int counted = DictGetEntryCount(probe.Handle(), kSlot, "3", &count);
+  if (counted == 0 && count <= 0) return std::string("it holds no entries");
+  // An index that reads as another table's: the file's damage, not an empty dictionary.
+  if (counted == LEX_E_FORMAT)
+    if (std::optional<std::string> damage = DamagedFileText(probe.Handle())) return damage;
   return std::nullopt;
 }
 

@@ -157,8 +157,12 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path,
   struct Stop {
     ~Stop() { StopExportDlg(0); }
   } stop;
-  if (dialog->GetEntryCount() <= 0)
+  if (dialog->GetEntryCount() <= 0) {
+    // No count read for the file's damage: that is named, not an empty dictionary.
+    if (const std::optional<std::string> damage = DamagedFileText(context.session.Handle()))
+      throw CommandError(*damage + "; " + shown + " was not written");
     throw CommandError("your dictionary is empty; nothing was exported");
+  }
   DialogPlayer player(*dialog);
   ui.ExpectDialog(0, [](DialogPlayer& options) {
     for (int i = 0; i < CExportOptionsDlg::kBoxCount; ++i)

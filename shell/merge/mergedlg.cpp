@@ -207,9 +207,14 @@ void CMergeDlg::OnOK() {
   m_SourceDict = number;
   m_SourceChangesUnseen = LexOwnersChangesUnseen(handle, m_SourceDict);
   int count = 0;
-  if (DictGetEntryCount(handle, m_SourceDict, "3", &count) != LEX_OK || count <= 0) {
+  const int counted = DictGetEntryCount(handle, m_SourceDict, "3", &count);
+  if (counted != LEX_OK || count <= 0) {
     CloseSource();
-    ShowMessageEx(m_hWnd, kEmpty + m_StringOffset, MB_OK);
+    // An index that reads as another table's is no empty dictionary: the file does not open.
+    if (counted == LEX_E_FORMAT)
+      ShowMessageEx(m_hWnd, kOpenFailed + m_StringOffset, MB_ICONERROR);
+    else
+      ShowMessageEx(m_hWnd, kEmpty + m_StringOffset, MB_OK);
     return;
   }
   int record[LEX_SYSTEM_INTS] = {};

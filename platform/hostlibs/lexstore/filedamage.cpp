@@ -53,6 +53,29 @@ int Database::CheckOwnRows() {
   return LEX_E_FORMAT;
 }
 
+bool Database::IndexNotItsOwn() {
+  if (indexShapeChecked_ || db_ == nullptr) return indexForeign_;
+  indexShapeChecked_ = true;
+  // One path down the index, beside the seek's own. An index that reads no row may have
+  // taken the rows of an empty table, which reads the index's rows now: the check of every
+  // table tells (the first write makes it anyway).
+  switch (ProbeFirstRow(db_, "lemma")) {
+    case FirstRow::kOwn:
+      return false;
+    case FirstRow::kForeign:
+      indexForeign_ = true;
+      break;
+    case FirstRow::kNone:
+      indexForeign_ = CheckOwnRows() != LEX_OK;
+      break;
+  }
+  if (indexForeign_) {
+    metDamage_ = true;
+    NoteDisorder({});
+  }
+  return indexForeign_;
+}
+
 const std::string& Database::FileDamage() {
   static const std::string kNone;
   if (!metDamage_ || db_ == nullptr) return kNone;
@@ -62,9 +85,19 @@ const std::string& Database::FileDamage() {
     std::vector<std::string> unread;
     for (const std::string& table : EngineTableNames())
       if (!filedamage::FirstRowReads(db_, table)) unread.push_back(table);
-    for (std::string& table : TablesNotTheirOwn(db_))
+    const auto add = [&unread](std::string table) {
       if (std::find(unread.begin(), unread.end(), table) == unread.end())
         unread.push_back(std::move(table));
+    };
+    // An index reading none while the spelling table names headwords is named with the table
+    // that reads its rows; so are the format rows and the system record, which every file
+    // holds.
+    if (indexForeign_ && ProbeFirstRow(db_, "lemma") == FirstRow::kNone &&
+        ProbeFirstRow(db_, "spelling") == FirstRow::kOwn)
+      add("lemma");
+    for (const char* table : {"lexmeta", "sysrec"})
+      if (ProbeFirstRow(db_, table) == FirstRow::kNone) add(table);
+    for (std::string& table : TablesNotTheirOwn(db_)) add(std::move(table));
     if (unread.size() == 1)
       found = "its table " + filedamage::Quoted(unread) +
               " does not read as that table (its pages are damaged, or are another table's)";

@@ -42,6 +42,7 @@ int Order(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool HiddenFromLookUp(Database& db, std::string_view headword) {
+  if (db.IndexNotItsOwn()) return true;
   // The spelling table is the file's too: emptied or left without the headword's row by
   // hand, it names nothing, and the index where the look-up led is what tells.
   if (!SpellingHolds(db, headword)) return IndexOutOfOrderAround(db, headword);
@@ -51,6 +52,7 @@ bool HiddenFromLookUp(Database& db, std::string_view headword) {
 }
 
 bool HiddenFromWrite(Database& db, std::string_view headword) {
+  if (db.IndexNotItsOwn()) return true;
   // A file without the spelling table (it could not be added yet) is not scanned at every
   // new headword.
   if (!SpellingHolds(db, headword) || !ScanFinds(db, headword)) return false;
@@ -59,6 +61,11 @@ bool HiddenFromWrite(Database& db, std::string_view headword) {
 }
 
 bool IndexOutOfOrderAround(Database& db, std::string_view text, std::string* named) {
+  // An index reading another table's rows has no headword to name: named where it stands.
+  if (db.IndexNotItsOwn()) {
+    if (named != nullptr) named->assign(text);
+    return true;
+  }
   if (db.Disordered()) {
     if (named != nullptr) *named = db.DisorderNamed();
     return true;
@@ -110,6 +117,7 @@ bool IndexOutOfOrderAround(Database& db, std::string_view text, std::string* nam
 
 std::string WhereASeekLands(Database& db, std::string_view text, bool forward, bool inclusive,
                             std::string fallback) {
+  if (db.IndexForeign()) return fallback;
   // The unary + keeps the column's collation but not its index: a scan and a sort.
   static constexpr const char* kSql[2][2] = {
       {"SELECT headword FROM lemma WHERE +headword < ? ORDER BY +headword DESC LIMIT 1",

@@ -23,7 +23,9 @@
 //    every commit to the log).
 // Disorder found once makes the connection take the file as damaged: every seek names it
 // where the engine's order puts the seek, a walk ends after naming it, and no write goes in
-// (Database::NoteDisorder).
+// (Database::NoteDisorder). An index whose rows are another table's (Database::IndexNotItsOwn,
+// judged at the connection's first seek, look-up or write of a headword) is taken so too, named
+// where each seek stands.
 
 #include <string>
 #include <string_view>

@@ -51,7 +51,8 @@ namespace {
 
 // Whether this thread's last open refused as LEX_E_FORMAT met a damaged file of ours.
 thread_local bool t_formatDamaged = false;
-thread_local int t_createErrno = 0;  // Database::CreateSystemError
+thread_local std::string t_formatDamage;  // what in it, as Database::FileDamage names it
+thread_local int t_createErrno = 0;       // Database::CreateSystemError
 
 constexpr const char* kWalkForward =
     "SELECT headword, idx FROM lemma WHERE headword > ? ORDER BY headword";
@@ -489,6 +490,7 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // index and the entry locks of the file it names rather than companions of its own, and
   // no name exchanged on the way meanwhile leads anywhere else.
   t_formatDamaged = false;
+  t_formatDamage.clear();
   Place place;
   int found = FindPlace(given, place);
   // A reader is not refused another user's dictionary: it reads the file as it stands.
@@ -501,6 +503,7 @@ int Database::OpenAt(const std::shared_ptr<const win::HeldFolder>& folder, const
                      const std::string& shown, bool writable, std::unique_ptr<Database>& out,
                      const LexFileSeen* seen) {
   t_formatDamaged = false;
+  t_formatDamage.clear();
   Place place;
   int found = FindPlaceAt(folder, name, shown, place, seen);
   // A file put in place of the one found is not read in its stead, as it stands neither.
@@ -546,6 +549,10 @@ int Database::OpenPlace(const Place& place, const std::string& given, bool writa
   if (rc == LEX_OK && writable) rc = d->VerifyWritableFormat();
   if (rc == LEX_OK && writable) rc = VerifySchema(d->db_);
   if (rc == LEX_E_FORMAT) t_formatDamaged = d->DamagedNotForeign();
+  if (t_formatDamaged) {
+    d->metDamage_ = true;
+    t_formatDamage = d->FileDamage();
+  }
   // What another user put in a place of theirs is read only when it is a dictionary: any
   // other file there is refused for its place, as it was before it was looked at.
   if (asItStands && rc == LEX_E_FORMAT && !t_formatDamaged) return LEX_E_PLACE;
@@ -1113,6 +1120,8 @@ int Database::Checkpoint() {
 
 int LexFormatDamaged() { return lexstore::t_formatDamaged ? 1 : 0; }
 
+const char* LexFormatDamage() { return lexstore::t_formatDamage.c_str(); }
+
 int LexIndexOrderDamaged(long handle, int dict) {
   int rc = LEX_OK;
   const lexstore::Database* db = lexstore::SlotDatabase(handle, dict, rc);
@@ -1125,7 +1134,7 @@ const char* LexFileDamage(long handle, int dict) {
   lexstore::Database* db = lexstore::SlotDatabase(handle, dict, rc);
   if (db == nullptr)
     t_damage.clear();
-  else if (db->Disordered())
+  else if (db->Disordered() && !db->IndexForeign())
     t_damage =
         "its index of headwords stands in another order than this program keeps, which hides "
         "entries from it";

@@ -260,6 +260,12 @@ class Database {
     disordered_ = true;
   }
   bool Disordered() const { return disordered_; }
+  // Whether the lemma index reads as another table's rows, or as none while another table
+  // reads its rows (root pages exchanged by hand): judged once per connection, at its first
+  // seek, look-up or write of a headword (tableshapes.h). Such an index is taken
+  // as one out of order is (NoteDisorder), and named as the tables it is (FileDamage).
+  bool IndexNotItsOwn();
+  bool IndexForeign() const { return indexForeign_; }
   // The headword named where the disorder was met first.
   const std::string& DisorderNamed() const { return disorderNamed_; }
   // A seek or a walk named the disorder with the cursor put on at: a step from there ends
@@ -393,6 +399,8 @@ class Database {
   std::optional<std::string> fileDamage_;
   bool ownRowsChecked_ = false;
   bool foreignRows_ = false;  // CheckOwnRows met a table that reads as another's
+  bool indexShapeChecked_ = false;
+  bool indexForeign_ = false;  // IndexNotItsOwn found it so
   bool disordered_ = false;
   std::string disorderNamed_;
   std::string disorderNamedAt_;

@@ -536,6 +536,7 @@ int LexVisitHeadwords(long handle, int dict, LexHeadwordVisitor visit, void* con
   if (db == nullptr) return rc;
   if (visit == nullptr) return LEX_E_ARGUMENT;
   db->keys().ReadRange(LEX_KEYS_HEADWORDS, {});
+  if (db->IndexNotItsOwn()) return LEX_E_FORMAT;
   auto st = db->Prepare("SELECT headword FROM lemma ORDER BY headword");
   if (!st) return db->LastError();
   for (;;) {
@@ -564,6 +565,7 @@ int LexFirstVariant(long handle, int dict, const char* text, char* headword) {
     CopyOut(headword, known->first);
     return LEX_OK;
   }
+  if (db->IndexNotItsOwn()) return LEX_E_FORMAT;
   GapReads::Answer read;
   if ((rc = ReadFollowing(db, start.floor, read)) != LEX_OK) return rc;
   rc = read.found && start.Holds(read.key) ? LEX_OK : LEX_NOT_FOUND;
@@ -588,6 +590,8 @@ int DictGetEntryCount(long handle, int dict, const char* kind, int* count) {
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (kind == nullptr || std::strcmp(kind, "3") != 0 || count == nullptr) return LEX_E_ARGUMENT;
+  // An index of another table's rows counts that table's.
+  if (db->IndexNotItsOwn()) return LEX_E_FORMAT;
   auto st = db->Prepare("SELECT count(*) FROM lemma");
   if (!st) return db->LastError();
   if (st->Step() != SQLITE_ROW) return db->LastError();

@@ -153,12 +153,17 @@ const char* LexPlaceRefusal();
 // database, or a database without this engine's format row): non-zero for damaged. 0 before
 // any such refusal and after an open that was not refused so.
 int LexFormatDamaged();
+// What in that damaged file was found damaged, in English after "the dictionary file is
+// damaged: " (as LexFileDamage words it: a table whose rows read as another's); "" where
+// nothing in it was named (a page that does not read, a file cut short) or before any.
+const char* LexFormatDamage();
 // Whether this session's reads of dict found its lemma index out of the engine's order (a
-// seek, a walk or a write met it, lemmaorder.h): the file's index is damaged, and the entries
-// named where it was met are sound. 0 while none found it, or for a slot without a dictionary.
+// seek, a walk or a write met it, lemmaorder.h), or reading another table's rows: the file's
+// index is damaged, and the entries named where it was met are sound. 0 while none found it,
+// or for a slot without a dictionary.
 int LexIndexOrderDamaged(long handle, int dict);
 // What in dict's file this session met as damage, in English after "the dictionary file is
-// damaged: ": its lemma index out of the engine's order (as LexIndexOrderDamaged), an object
+// damaged: ": its lemma index out of the engine's order (LexIndexOrderDamaged), an object
 // of its schema in place of one of the engine's tables, a table whose pages do not read as
 // that table's (two tables' root pages exchanged by hand). "" while none was met, for a slot
 // without a dictionary, or where a read failed without a cause in the file found. Looked for
@@ -368,7 +373,8 @@ int DictCloseOpenUserDict(long handle);
 // is rewritten as format 3 and the caller reconciles the subject-area keys. 0 for a file
 // of format 3, a missing, foreign or read-only file.
 int ConvertDictVersion2(long handle, const char* path);
-// kind "3": the number of headwords.
+// kind "3": the number of headwords. LEX_E_FORMAT where the index reads as another table's
+// (LexFileDamage names it).
 int DictGetEntryCount(long handle, int dict, const char* kind, int* count);
 int DictGetSystemStructEx(long handle, int dict, int* record /* 87 ints */);
 int DictUpdateSystemStructEx(long handle, int dict, const int* record /* 87 ints */);
@@ -445,7 +451,7 @@ int GetLemma(long handle, const char* text, char* baseForm, int flags);
 // Hands every headword of dict to visit, in the collation's order, in one read (a look over
 // all headwords, such as a search for similar spellings, needs no cursor steps); visit
 // answers non-zero to stop early. The text passed lives until visit returns. Leaves the
-// session's cursor as it was.
+// session's cursor as it was. LEX_E_FORMAT, before any, as DictGetEntryCount.
 typedef int (*LexHeadwordVisitor)(void* context, const char* headword, int length);
 int LexVisitHeadwords(long handle, int dict, LexHeadwordVisitor visit, void* context);
 // Hands visit every headword of dict whose spelling is within maxEdits (0-3) edits of word's,
@@ -475,7 +481,7 @@ int LexCollationFloor(const char* text, char* floor);
 // text's floor (mode 4) meets first, written to headword; LEX_NOT_FOUND when dict holds
 // none. Leaves the session's cursor as it was, and answers from what earlier look-ups of
 // the session learnt where it can: for asking about many words that are mostly absent.
-// LEX_E_TOO_LONG as LexCollationFloor.
+// LEX_E_TOO_LONG as LexCollationFloor; LEX_E_FORMAT as DictGetEntryCount.
 int LexFirstVariant(long handle, int dict, const char* text, char* headword);
 
 // --- Source and transfer parts ---------------------------------------------------------

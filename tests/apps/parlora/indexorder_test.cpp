@@ -204,6 +204,24 @@ const FileDamage kFileDamages[] = {
      RootPagesExchanged("tdesc", "sg"), "its table \"sg\" does not read as that table"},
     {"the root pages of the descriptions of senses and the target index exchanged",
      RootPagesExchanged("sdesc", "target"), "its table \"target\" does not read as that table"},
+    // The index of headwords exchanged with a table of its kind: it reads the other's rows,
+    // or none where that one was empty, and every seek would miss each headword.
+    {"the root pages of the index of headwords and the target index exchanged",
+     RootPagesExchanged("lemma", "target"), "\"lemma\"", true},
+    {"the root pages of the index of headwords and the source parts exchanged",
+     RootPagesExchanged("lemma", "source"), "\"lemma\"", true},
+    {"the root pages of the index of headwords and the word forms exchanged",
+     RootPagesExchanged("lemma", "forms"), "\"lemma\"", true},
+    {"the root pages of the index of headwords and the number table exchanged",
+     RootPagesExchanged("lemma", "tnum"), "\"lemma\"", true},
+    // The tables the open reads first: refused at the open, named as the others are.
+    {"the root pages of the format rows and the system record exchanged",
+     RootPagesExchanged("lexmeta", "sysrec"), "its tables \"lexmeta\" and \"sysrec\" do not read",
+     true},
+    {"the root pages of the format rows and the translations exchanged",
+     RootPagesExchanged("lexmeta", "transfer"), "\"lexmeta\"", true},
+    {"the root pages of the system record and the subject areas exchanged",
+     RootPagesExchanged("sysrec", "sg"), "\"sysrec\"", true},
     {"a view in place of the table of translations",
      "ALTER TABLE transfer RENAME TO kept; CREATE VIEW transfer AS SELECT * FROM kept",
      "a view \"transfer\" in place of the table this program made"},
@@ -270,9 +288,8 @@ TEST_P(ParloraFileDamage, EveryCommandNamesTheFileAndWhatInIt) {
 // columns, with the one index SQLite makes for a key) with their root pages exchanged: a look-up
 // of an entry with both kinds of description either shows what the sound file shows (two
 // empty tables exchanged change nothing) or fails naming the file damaged, and leaves the
-// file as it was. Not told yet: the index of headwords exchanged with a table it reads as empty
-// or as rows of no headword (the look-up shows the other dictionaries' entries only), and the
-// three tables the engine keeps alike (a blob under a blob key; their texts are the callers').
+// file as it was. Not told: two of the three tables the engine keeps alike (a blob under a blob
+// key; their texts are the callers', and a row of one reads as a damaged row of the other).
 TEST(ParloraTablesExchanged, EveryPairOfOneKindIsNamedOrChangesNothing) {
   const ParloraRunner parlora;
   std::string lines = "Haus@@@house@@@n@@@@@@Gebaeude@@@building\nArzt@@@doctor@@@n\n";
@@ -289,9 +306,8 @@ TEST(ParloraTablesExchanged, EveryPairOfOneKindIsNamedOrChangesNothing) {
       {"lexmeta", "sysrec", "transfer", "tdesc", "sg", "tnumstale"},
       {"lemma", "target", "source", "forms", "sdesc", "spelling", "tnum",
        "sqlite_autoindex_lexmeta_1"}};
-  const std::vector<std::pair<std::string, std::string>> notTold = {
-      {"lemma", "target"}, {"lemma", "source"},  {"lemma", "forms"},
-      {"lemma", "tnum"},   {"target", "source"}, {"source", "forms"}};
+  const std::vector<std::pair<std::string, std::string>> notTold = {{"target", "source"},
+                                                                    {"source", "forms"}};
   for (const std::vector<std::string>& kind : kinds) {
     for (std::size_t i = 0; i < kind.size(); ++i) {
       for (std::size_t j = i + 1; j < kind.size(); ++j) {
