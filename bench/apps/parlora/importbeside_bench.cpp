@@ -1,14 +1,21 @@
 // An import beside a running export against the same import alone, each a process a user
 // starts, on a dictionary of 100,000 entries made by `parlora import` (WF_BESIDE_BENCH_SIZE
 // sets another size): the import of 4,000 new lines into a fresh copy of it, alone, and
-// while `export --xml` of that copy runs (started first, and under way: its progress bar
-// shows). The export reads one state for its whole walk, so no checkpoint gets through
-// meanwhile and the import's log grows. Per run the import's wall time and CPU time, the
-// log's size as the import ended and once both ended; medians of kRuns pairs, run in turn,
-// and the ratios beside to alone. Where the import's wall time went besides its CPU time:
-// waiting for a processor while ready to run (the export and any other load on the same
-// processors), and the rest, blocked (the disk, a lock, a wait for the log); -1 where the
-// system does not tell.
+// while `export --xml` runs (started first, and under way: its progress bar shows). The
+// export reads one state for its whole walk, so no checkpoint gets through meanwhile and
+// the import's log grows. Per run the import's wall time and CPU time, the log's size as the
+// import ended and once both ended; where the wall time went besides the CPU time: waiting
+// for a processor while ready to run, and the rest, blocked (the disk, a lock, a wait for
+// the log); -1 where the system does not tell.
+//
+// A processor here runs the same work at speeds that differ by up to half from one second
+// to the next (other load on the machine and on its host), so an import alone and one
+// beside an export, run one after the other, differ by as much whichever is slowed. So the
+// import beside the export of its file is started together with the same import into
+// another copy that no export reads: both meet the same machine, and differ only in the
+// file they share with the export. Their ratio is what sharing the file costs; the ratio
+// to the import run alone (in rounds that take each side first in turn) adds the share of
+// the machine the other two processes take, and swings with the machine's load.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -38,7 +45,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRuns = 3;
+constexpr int kRounds = 6;
 constexpr int kImported = 4000;
 
 int Size() {
@@ -146,54 +153,81 @@ class Export {
 struct Run {
   double wall = 0;
   double cpu = 0;
-  double queued = -1;            // ready to run, waiting for a processor (-1: unknown)
-  double logMb = 0;              // as the import ended
-  double leftMb = 0;             // once both ended
+  double queued = -1;  // ready to run, waiting for a processor (-1: unknown)
+  double logMb = 0;    // as the import ended
+  double leftMb = 0;   // once the export ended too
+};
+
+// A fresh copy of the dictionary at folder/name.de.
+void FreshCopy(const fs::path& folder, const std::string& name) {
+  const fs::path copy = folder / (name + ".de");
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-locks"})
+    fs::remove(fs::path(copy.string() + suffix), ec);
+  fs::copy_file(folder / "base.de", copy);
+}
+
+// The import into folder/name.de, with a user dictionary of its own.
+benchsupport::ChildTimes Import(const fs::path& folder, const std::string& name, char** env) {
+  return benchsupport::RunChild(
+      {PARLORA_PROGRAM, "--user-dict", (folder / (name + ".lxd")).string(), "import",
+       (folder / "more.txt").string(), "--dict", (folder / name).string(), "--run"},
+      env);
+}
+
+bool Took(const benchsupport::ChildTimes& t, const fs::path& dict, Run& out) {
+  out.wall = t.wallSeconds;
+  out.cpu = t.cpuSeconds;
+  out.queued = t.queuedSeconds;
+  out.logMb = out.leftMb = static_cast<double>(FileSize(dict.string() + "-wal")) / 1e6;
+  if (!t.ok) std::fprintf(stderr, "importbeside_bench: the import ended with %d\n", t.exitCode);
+  return t.ok;
+}
+
+bool MeasureAlone(const fs::path& folder, char** env, Run& out) {
+  FreshCopy(folder, "alone");
+  return Took(Import(folder, "alone", env), folder / "alone.de", out);
+}
+
+struct Beside {
+  Run without;                   // the import at the same time into a copy no export reads
+  Run beside;                    // the import beside the export of its file
   bool exportOverlapped = true;  // the export had not ended before the import did
   bool exportLeftOut = false;    // it ended naming entries it left out
 };
 
-bool MeasureOne(const fs::path& folder, bool beside, char** env, Run& out) {
-  const fs::path work = folder / "work.de";
+// The export of one copy under way, then two imports started together: into that copy and
+// into another.
+bool MeasureBeside(const fs::path& folder, char** env, Beside& out) {
+  FreshCopy(folder, "work");
+  FreshCopy(folder, "copy");
   std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm", "-locks"})
-    fs::remove(fs::path(work.string() + suffix), ec);
-  fs::copy_file(folder / "base.de", work);
   fs::remove(folder / "out.xml", ec);  // an export keeps an earlier file
-  std::unique_ptr<Export> exporter;
-  if (beside) {
-    exporter = std::make_unique<Export>(
-        std::vector<std::string>{PARLORA_PROGRAM, "--user-dict", work.string(), "export", "--xml",
-                                 (folder / "out.xml").string()},
-        env);
-    if (!exporter->AwaitUnderWay()) {
-      std::fprintf(stderr, "importbeside_bench: the export showed no progress\n");
-      return false;
-    }
+  const fs::path work = folder / "work.de";
+  Export exporter({PARLORA_PROGRAM, "--user-dict", work.string(), "export", "--xml",
+                   (folder / "out.xml").string()},
+                  env);
+  if (!exporter.AwaitUnderWay()) {
+    std::fprintf(stderr, "importbeside_bench: the export showed no progress\n");
+    return false;
   }
-  const benchsupport::ChildTimes t = benchsupport::RunChild(
-      {PARLORA_PROGRAM, "--user-dict", (folder / "user.lxd").string(), "import",
-       (folder / "more.txt").string(), "--dict", (folder / "work").string(), "--run"},
-      env);
-  out.logMb = static_cast<double>(FileSize(work.string() + "-wal")) / 1e6;
-  if (exporter) {
-    // Still going: it was beside the import for the whole of it.
-    out.exportOverlapped = exporter->Going();
-    // 1: it left entries out (named in what it said); it must end by itself all the same.
-    const int code = exporter->Wait();
-    out.exportLeftOut = code == 1;
-    if (code != 0 && code != 1) {
-      std::fprintf(stderr, "importbeside_bench: the export ended with %d: %s\n", code,
-                   exporter->Said().c_str());
-      return false;
-    }
+  benchsupport::ChildTimes without;
+  std::thread other([&] { without = Import(folder, "copy", env); });
+  const benchsupport::ChildTimes beside = Import(folder, "work", env);
+  // Still going: it was beside the import for the whole of it.
+  out.exportOverlapped = exporter.Going();
+  other.join();
+  bool ok = Took(without, folder / "copy.de", out.without) && Took(beside, work, out.beside);
+  // 1: it left entries out (named in what it said); it must end by itself all the same.
+  const int code = exporter.Wait();
+  out.exportLeftOut = code == 1;
+  if (code != 0 && code != 1) {
+    std::fprintf(stderr, "importbeside_bench: the export ended with %d: %s\n", code,
+                 exporter.Said().c_str());
+    ok = false;
   }
-  out.leftMb = static_cast<double>(FileSize(work.string() + "-wal")) / 1e6;
-  out.wall = t.wallSeconds;
-  out.cpu = t.cpuSeconds;
-  out.queued = t.queuedSeconds;
-  if (!t.ok) std::fprintf(stderr, "importbeside_bench: the import ended with %d\n", t.exitCode);
-  return t.ok;
+  out.beside.leftMb = static_cast<double>(FileSize(work.string() + "-wal")) / 1e6;
+  return ok;
 }
 
 }  // namespace
@@ -208,53 +242,74 @@ int main() {
   WriteList(folder / "list.txt", entries, 20261218, "");
   WriteList(folder / "more.txt", kImported, 20261219, "Zq");
   const benchsupport::ChildTimes made = benchsupport::RunChild(
-      {PARLORA_PROGRAM, "--user-dict", (folder / "user.lxd").string(), "import",
+      {PARLORA_PROGRAM, "--user-dict", (folder / "base.lxd").string(), "import",
        (folder / "list.txt").string(), "--dict", (folder / "base").string(), "--run"},
       env.get());
+  std::error_code copied;
+  for (const char* name : {"alone.lxd", "work.lxd", "copy.lxd"})
+    if (!copied) fs::copy_file(folder / "base.lxd", folder / name, copied);
   // The export alone, once: whether it leaves entries out without an import beside it.
   const benchsupport::ChildTimes alone =
       benchsupport::RunChild({PARLORA_PROGRAM, "--user-dict", (folder / "base.de").string(),
                               "export", "--xml", (folder / "alone.xml").string()},
                              env.get());
-  int result = made.ok && alone.exitCode >= 0 ? 0 : 1;
-  std::vector<double> wall[2], cpu[2], queued[2], blocked[2], log[2], left[2];
+  int result = made.ok && !copied && alone.exitCode >= 0 ? 0 : 1;
+  enum { kAlone, kWithout, kBeside, kKinds };
+  std::vector<double> wall[kKinds], cpu[kKinds], queued[kKinds], blocked[kKinds], log[kKinds],
+      left[kKinds];
+  std::vector<double> pairs;  // beside against without, run by run
+  const auto note = [&](int kind, const Run& run) {
+    wall[kind].push_back(run.wall);
+    cpu[kind].push_back(run.cpu);
+    queued[kind].push_back(run.queued);
+    blocked[kind].push_back(run.queued >= 0 ? run.wall - run.cpu - run.queued : -1);
+    log[kind].push_back(run.logMb);
+    left[kind].push_back(run.leftMb);
+  };
   int overlapped = 0;
   int leftOut = 0;
-  for (int i = 0; i < kRuns && result == 0; ++i) {
-    for (const bool beside : {false, true}) {
-      Run run;
-      if (!MeasureOne(folder, beside, env.get(), run)) {
-        std::fprintf(stderr, "importbeside_bench: a run failed\n");
-        result = 1;
-        break;
+  for (int round = 0; round < kRounds && result == 0; ++round) {
+    for (int step = 0; step < 2 && result == 0; ++step) {
+      if ((round + step) % 2 == 0) {
+        Run run;
+        if (!MeasureAlone(folder, env.get(), run)) result = 1;
+        note(kAlone, run);
+        continue;
       }
-      wall[beside].push_back(run.wall);
-      cpu[beside].push_back(run.cpu);
-      queued[beside].push_back(run.queued);
-      blocked[beside].push_back(run.queued >= 0 ? run.wall - run.cpu - run.queued : -1);
-      log[beside].push_back(run.logMb);
-      left[beside].push_back(run.leftMb);
-      if (beside && run.exportOverlapped) ++overlapped;
-      if (beside && run.exportLeftOut) ++leftOut;
+      Beside both;
+      if (!MeasureBeside(folder, env.get(), both)) result = 1;
+      note(kWithout, both.without);
+      note(kBeside, both.beside);
+      pairs.push_back(both.beside.wall / both.without.wall);
+      if (both.exportOverlapped) ++overlapped;
+      if (both.exportLeftOut) ++leftOut;
     }
   }
+  if (result != 0) std::fprintf(stderr, "importbeside_bench: a run failed\n");
   if (result == 0) {
+    using benchsupport::Max;
     using benchsupport::Median;
-    std::printf("import of %d lines into %d entries, medians of %d runs\n", kImported, entries,
-                kRuns);
-    std::printf("%-22s %9s %9s %9s %9s %12s %12s\n", "", "wall s", "CPU s", "queued s", "blocked s",
-                "log MB", "left MB");
-    const char* names[] = {"alone", "beside an export"};
-    for (int b = 0; b < 2; ++b)
-      std::printf("%-22s %9.2f %9.2f %9.2f %9.2f %12.1f %12.1f\n", names[b], Median(wall[b]),
-                  Median(cpu[b]), Median(queued[b]), Median(blocked[b]), Median(log[b]),
-                  Median(left[b]));
-    std::printf("%-22s %9.2f %9.2f\n", "ratio", Median(wall[1]) / Median(wall[0]),
-                Median(cpu[1]) / Median(cpu[0]));
-    std::printf("worst pair (wall): %.2f; the export outlasted the import in %d of %d runs\n",
-                benchsupport::Max(wall[1]) / benchsupport::Min(wall[0]), overlapped, kRuns);
+    using benchsupport::Min;
+    std::printf("import of %d lines into %d entries, medians of %d runs each\n", kImported, entries,
+                kRounds);
+    std::printf("%-34s %7s %7s %7s %9s %9s %8s %8s\n", "", "wall s", "best s", "CPU s", "queued s",
+                "blocked s", "log MB", "left MB");
+    const char* names[kKinds] = {"alone", "at once, no export of its file",
+                                 "at once, beside the export of it"};
+    for (int k = 0; k < kKinds; ++k)
+      std::printf("%-34s %7.2f %7.2f %7.2f %9.2f %9.2f %8.1f %8.1f\n", names[k], Median(wall[k]),
+                  Min(wall[k]), Median(cpu[k]), Median(queued[k]), Median(blocked[k]),
+                  Median(log[k]), Median(left[k]));
+    std::printf("%-34s %7.2f %7.2f %7.2f   (run by run: %.2f to %.2f)\n",
+                "beside the export / at once", Median(wall[kBeside]) / Median(wall[kWithout]),
+                Min(wall[kBeside]) / Min(wall[kWithout]),
+                Median(cpu[kBeside]) / Median(cpu[kWithout]), Min(pairs), Max(pairs));
+    std::printf("%-34s %7.2f %7.2f %7.2f   (swings with the machine's load)\n",
+                "beside the export / alone", Median(wall[kBeside]) / Median(wall[kAlone]),
+                Min(wall[kBeside]) / Min(wall[kAlone]), Median(cpu[kBeside]) / Median(cpu[kAlone]));
+    std::printf("the export outlasted the import in %d of %d runs\n", overlapped, kRounds);
     std::printf("the export alone %s; beside the import it left entries out in %d of %d runs\n",
-                alone.exitCode == 0 ? "left nothing out" : "left entries out", leftOut, kRuns);
+                alone.exitCode == 0 ? "left nothing out" : "left entries out", leftOut, kRounds);
   }
   std::error_code ignored;
   fs::remove_all(folder, ignored);
