@@ -61,8 +61,9 @@ class WF_EXPORT CEditEntryDlg : public CDialog {
   // Read by the caller after the dialog ended.
   const CString& GetHeadword() const { return m_Headword; }
   int GetExtended() const { return m_Extended; }
-  // Whether a save was tried and refused (the dialog then ends cancelled): nothing was
-  // stored, and a caller reports the run as failed.
+  // Whether a save was tried and refused, or the entry was not opened because its load did
+  // not read it whole (the dialog then ends cancelled): nothing was stored, and a caller
+  // reports the run as failed.
   bool SaveRefused() const { return m_SaveRefused; }
   // Whether the headword at opening is a reflexive form of the source language.
   static bool IsReflexiveHeadword(const CString& headword, int sourceLanguage);
@@ -102,7 +103,8 @@ class WF_EXPORT CEditEntryDlg : public CDialog {
   void FocusView();
   bool Save();  // steps 3 to 5 of saving; true when stored
   // The entry stored under `headword` with its senses of the active dictionary marked
-  // deleted; none (after message 309) when another user holds it.
+  // deleted; none (after a message naming the cause) when another user holds it or its
+  // load did not read it whole.
   std::unique_ptr<CEditLemma> LoadForDeletion(const CString& headword);
   void Release();
 

@@ -19,7 +19,9 @@
 //   user holds it, say) is one of them: the target keeps its senses rather than taking
 //   nothing in their place. The walk steps on without locking the headword it leaves.
 //   So is a source row the walk cannot take (a damaged index or headword): named as
-//   damaged and stepped over, the entries after it are merged all the same.
+//   damaged and stepped over, the entries after it are merged all the same. So is a
+//   headword whose compare-with entry did not load whole (a damaged record, an I/O error,
+//   another program's write): a store would go over what the load missed.
 // - Headwords handled automatically commit without syncing the dictionary's log (bulk
 //   durability), still one transaction each: a killed process loses nothing committed, a
 //   power cut at most the last headwords. Before a person decides a headword and when the
