@@ -8,14 +8,13 @@
 // for a processor while ready to run, and the rest, blocked (the disk, a lock, a wait for
 // the log); -1 where the system does not tell.
 //
-// A processor here runs the same work at speeds that differ by up to half from one second
-// to the next (other load on the machine and on its host), so an import alone and one
-// beside an export, run one after the other, differ by as much whichever is slowed. So the
-// import beside the export of its file is started together with the same import into
-// another copy that no export reads: both meet the same machine, and differ only in the
-// file they share with the export. Their ratio is what sharing the file costs; the ratio
-// to the import run alone (in rounds that take each side first in turn) adds the share of
-// the machine the other two processes take, and swings with the machine's load.
+// The processors of this machine run the same work at speeds that differ by up to 1.6x from
+// one to another (what else their host runs), so a run's time tells as much where it ran
+// as what it did. So the import always runs on the first processor this program may use,
+// and every export on the others (none pinned with only one), and the runs come in rounds
+// that take each kind first in turn: alone, beside an export of another copy (sharing the
+// machine, not the file), and beside the export of its own file. The last against the
+// second is what sharing the file costs; against the first, sharing the machine as well.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sched.h>
 
 #include <chrono>
 #include <cstdio>
@@ -158,76 +158,96 @@ struct Run {
   double leftMb = 0;   // once the export ended too
 };
 
-// A fresh copy of the dictionary at folder/name.de.
-void FreshCopy(const fs::path& folder, const std::string& name) {
-  const fs::path copy = folder / (name + ".de");
+// Keeps the calling thread, and what it starts meanwhile, to a set of processors; nothing
+// with an empty set.
+class PlacedOn {
+ public:
+  explicit PlacedOn(const std::vector<int>& cpus) {
+    if (cpus.empty() || sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (const int cpu : cpus) CPU_SET(cpu, &set);
+    placed_ = sched_setaffinity(0, sizeof set, &set) == 0;
+  }
+  ~PlacedOn() {
+    if (placed_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+  PlacedOn(const PlacedOn&) = delete;
+  PlacedOn& operator=(const PlacedOn&) = delete;
+
+ private:
+  cpu_set_t before_{};
+  bool placed_ = false;
+};
+
+// Where the import runs and where the exports do: the first processor allowed and the
+// rest; both empty (anywhere) with only one.
+struct Places {
+  std::vector<int> import;
+  std::vector<int> exports;
+};
+
+Places PlacesAllowed() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::vector<int> cpus;
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+  if (cpus.size() < 2) return {};
+  return {{cpus.front()}, {cpus.begin() + 1, cpus.end()}};
+}
+
+enum Kind { kAlone, kBesideCopy, kBeside, kKinds };
+
+bool MeasureOne(const fs::path& folder, const Places& places, Kind kind, char** env, Run& out,
+                bool& exportOverlapped, bool& exportLeftOut) {
+  const fs::path work = folder / "work.de";
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-locks"})
-    fs::remove(fs::path(copy.string() + suffix), ec);
-  fs::copy_file(folder / "base.de", copy);
-}
-
-// The import into folder/name.de, with a user dictionary of its own.
-benchsupport::ChildTimes Import(const fs::path& folder, const std::string& name, char** env) {
-  return benchsupport::RunChild(
-      {PARLORA_PROGRAM, "--user-dict", (folder / (name + ".lxd")).string(), "import",
-       (folder / "more.txt").string(), "--dict", (folder / name).string(), "--run"},
-      env);
-}
-
-bool Took(const benchsupport::ChildTimes& t, const fs::path& dict, Run& out) {
+    fs::remove(fs::path(work.string() + suffix), ec);
+  fs::copy_file(folder / "base.de", work);
+  fs::remove(folder / "out.xml", ec);  // an export keeps an earlier file
+  std::unique_ptr<Export> exporter;
+  if (kind != kAlone) {
+    const PlacedOn placed(places.exports);
+    const fs::path exported = kind == kBeside ? work : folder / "copy.de";
+    exporter = std::make_unique<Export>(
+        std::vector<std::string>{PARLORA_PROGRAM, "--user-dict", exported.string(), "export",
+                                 "--xml", (folder / "out.xml").string()},
+        env);
+    if (!exporter->AwaitUnderWay()) {
+      std::fprintf(stderr, "importbeside_bench: the export showed no progress\n");
+      return false;
+    }
+  }
+  benchsupport::ChildTimes t;
+  {
+    const PlacedOn placed(places.import);
+    t = benchsupport::RunChild(
+        {PARLORA_PROGRAM, "--user-dict", (folder / "user.lxd").string(), "import",
+         (folder / "more.txt").string(), "--dict", (folder / "work").string(), "--run"},
+        env);
+  }
+  out.logMb = static_cast<double>(FileSize(work.string() + "-wal")) / 1e6;
+  if (exporter) {
+    // Still going: it was beside the import for the whole of it.
+    exportOverlapped = exporter->Going();
+    // 1: it left entries out (named in what it said); it must end by itself all the same.
+    const int code = exporter->Wait();
+    exportLeftOut = code == 1;
+    if (code != 0 && code != 1) {
+      std::fprintf(stderr, "importbeside_bench: the export ended with %d: %s\n", code,
+                   exporter->Said().c_str());
+      return false;
+    }
+  }
+  out.leftMb = static_cast<double>(FileSize(work.string() + "-wal")) / 1e6;
   out.wall = t.wallSeconds;
   out.cpu = t.cpuSeconds;
   out.queued = t.queuedSeconds;
-  out.logMb = out.leftMb = static_cast<double>(FileSize(dict.string() + "-wal")) / 1e6;
   if (!t.ok) std::fprintf(stderr, "importbeside_bench: the import ended with %d\n", t.exitCode);
   return t.ok;
-}
-
-bool MeasureAlone(const fs::path& folder, char** env, Run& out) {
-  FreshCopy(folder, "alone");
-  return Took(Import(folder, "alone", env), folder / "alone.de", out);
-}
-
-struct Beside {
-  Run without;                   // the import at the same time into a copy no export reads
-  Run beside;                    // the import beside the export of its file
-  bool exportOverlapped = true;  // the export had not ended before the import did
-  bool exportLeftOut = false;    // it ended naming entries it left out
-};
-
-// The export of one copy under way, then two imports started together: into that copy and
-// into another.
-bool MeasureBeside(const fs::path& folder, char** env, Beside& out) {
-  FreshCopy(folder, "work");
-  FreshCopy(folder, "copy");
-  std::error_code ec;
-  fs::remove(folder / "out.xml", ec);  // an export keeps an earlier file
-  const fs::path work = folder / "work.de";
-  Export exporter({PARLORA_PROGRAM, "--user-dict", work.string(), "export", "--xml",
-                   (folder / "out.xml").string()},
-                  env);
-  if (!exporter.AwaitUnderWay()) {
-    std::fprintf(stderr, "importbeside_bench: the export showed no progress\n");
-    return false;
-  }
-  benchsupport::ChildTimes without;
-  std::thread other([&] { without = Import(folder, "copy", env); });
-  const benchsupport::ChildTimes beside = Import(folder, "work", env);
-  // Still going: it was beside the import for the whole of it.
-  out.exportOverlapped = exporter.Going();
-  other.join();
-  bool ok = Took(without, folder / "copy.de", out.without) && Took(beside, work, out.beside);
-  // 1: it left entries out (named in what it said); it must end by itself all the same.
-  const int code = exporter.Wait();
-  out.exportLeftOut = code == 1;
-  if (code != 0 && code != 1) {
-    std::fprintf(stderr, "importbeside_bench: the export ended with %d: %s\n", code,
-                 exporter.Said().c_str());
-    ok = false;
-  }
-  out.beside.leftMb = static_cast<double>(FileSize(work.string() + "-wal")) / 1e6;
-  return ok;
 }
 
 }  // namespace
@@ -239,75 +259,72 @@ int main() {
   fs::create_directories(folder);
   benchsupport::PrivateConfigEnvironment env(folder / "config");
   const int entries = Size();
+  const Places places = PlacesAllowed();
   WriteList(folder / "list.txt", entries, 20261218, "");
   WriteList(folder / "more.txt", kImported, 20261219, "Zq");
   const benchsupport::ChildTimes made = benchsupport::RunChild(
-      {PARLORA_PROGRAM, "--user-dict", (folder / "base.lxd").string(), "import",
+      {PARLORA_PROGRAM, "--user-dict", (folder / "user.lxd").string(), "import",
        (folder / "list.txt").string(), "--dict", (folder / "base").string(), "--run"},
       env.get());
   std::error_code copied;
-  for (const char* name : {"alone.lxd", "work.lxd", "copy.lxd"})
-    if (!copied) fs::copy_file(folder / "base.lxd", folder / name, copied);
+  fs::copy_file(folder / "base.de", folder / "copy.de", copied);
   // The export alone, once: whether it leaves entries out without an import beside it.
   const benchsupport::ChildTimes alone =
       benchsupport::RunChild({PARLORA_PROGRAM, "--user-dict", (folder / "base.de").string(),
                               "export", "--xml", (folder / "alone.xml").string()},
                              env.get());
   int result = made.ok && !copied && alone.exitCode >= 0 ? 0 : 1;
-  enum { kAlone, kWithout, kBeside, kKinds };
   std::vector<double> wall[kKinds], cpu[kKinds], queued[kKinds], blocked[kKinds], log[kKinds],
       left[kKinds];
-  std::vector<double> pairs;  // beside against without, run by run
-  const auto note = [&](int kind, const Run& run) {
-    wall[kind].push_back(run.wall);
-    cpu[kind].push_back(run.cpu);
-    queued[kind].push_back(run.queued);
-    blocked[kind].push_back(run.queued >= 0 ? run.wall - run.cpu - run.queued : -1);
-    log[kind].push_back(run.logMb);
-    left[kind].push_back(run.leftMb);
-  };
   int overlapped = 0;
   int leftOut = 0;
   for (int round = 0; round < kRounds && result == 0; ++round) {
-    for (int step = 0; step < 2 && result == 0; ++step) {
-      if ((round + step) % 2 == 0) {
-        Run run;
-        if (!MeasureAlone(folder, env.get(), run)) result = 1;
-        note(kAlone, run);
-        continue;
+    for (int k = 0; k < kKinds && result == 0; ++k) {
+      const Kind kind = static_cast<Kind>((round + k) % kKinds);
+      Run run;
+      bool exportOverlapped = false;
+      bool exportLeftOut = false;
+      if (!MeasureOne(folder, places, kind, env.get(), run, exportOverlapped, exportLeftOut)) {
+        std::fprintf(stderr, "importbeside_bench: a run failed\n");
+        result = 1;
       }
-      Beside both;
-      if (!MeasureBeside(folder, env.get(), both)) result = 1;
-      note(kWithout, both.without);
-      note(kBeside, both.beside);
-      pairs.push_back(both.beside.wall / both.without.wall);
-      if (both.exportOverlapped) ++overlapped;
-      if (both.exportLeftOut) ++leftOut;
+      wall[kind].push_back(run.wall);
+      cpu[kind].push_back(run.cpu);
+      queued[kind].push_back(run.queued);
+      blocked[kind].push_back(run.queued >= 0 ? run.wall - run.cpu - run.queued : -1);
+      log[kind].push_back(run.logMb);
+      left[kind].push_back(run.leftMb);
+      if (kind == kBeside && exportOverlapped) ++overlapped;
+      if (kind == kBeside && exportLeftOut) ++leftOut;
     }
   }
-  if (result != 0) std::fprintf(stderr, "importbeside_bench: a run failed\n");
   if (result == 0) {
     using benchsupport::Max;
     using benchsupport::Median;
     using benchsupport::Min;
-    std::printf("import of %d lines into %d entries, medians of %d runs each\n", kImported, entries,
+    std::printf("import of %d lines into %d entries, medians of %d runs each; ", kImported, entries,
                 kRounds);
-    std::printf("%-34s %7s %7s %7s %9s %9s %8s %8s\n", "", "wall s", "best s", "CPU s", "queued s",
+    if (places.import.empty())
+      std::printf("one processor\n");
+    else
+      std::printf("the import on processor %d, the exports on %d more\n", places.import.front(),
+                  static_cast<int>(places.exports.size()));
+    std::printf("%-32s %7s %7s %7s %9s %9s %8s %8s\n", "", "wall s", "best s", "CPU s", "queued s",
                 "blocked s", "log MB", "left MB");
-    const char* names[kKinds] = {"alone", "at once, no export of its file",
-                                 "at once, beside the export of it"};
+    const char* names[kKinds] = {"alone", "beside an export of a copy", "beside the export of it"};
     for (int k = 0; k < kKinds; ++k)
-      std::printf("%-34s %7.2f %7.2f %7.2f %9.2f %9.2f %8.1f %8.1f\n", names[k], Median(wall[k]),
+      std::printf("%-32s %7.2f %7.2f %7.2f %9.2f %9.2f %8.1f %8.1f\n", names[k], Median(wall[k]),
                   Min(wall[k]), Median(cpu[k]), Median(queued[k]), Median(blocked[k]),
                   Median(log[k]), Median(left[k]));
-    std::printf("%-34s %7.2f %7.2f %7.2f   (run by run: %.2f to %.2f)\n",
-                "beside the export / at once", Median(wall[kBeside]) / Median(wall[kWithout]),
-                Min(wall[kBeside]) / Min(wall[kWithout]),
-                Median(cpu[kBeside]) / Median(cpu[kWithout]), Min(pairs), Max(pairs));
-    std::printf("%-34s %7.2f %7.2f %7.2f   (swings with the machine's load)\n",
-                "beside the export / alone", Median(wall[kBeside]) / Median(wall[kAlone]),
-                Min(wall[kBeside]) / Min(wall[kAlone]), Median(cpu[kBeside]) / Median(cpu[kAlone]));
-    std::printf("the export outlasted the import in %d of %d runs\n", overlapped, kRounds);
+    const auto ratios = [&](const char* name, int over, int under) {
+      std::printf("%-32s %7.2f %7.2f %7.2f   (worst run against best: %.2f)\n", name,
+                  Median(wall[over]) / Median(wall[under]), Min(wall[over]) / Min(wall[under]),
+                  Median(cpu[over]) / Median(cpu[under]), Max(wall[over]) / Min(wall[under]));
+    };
+    ratios("ratio beside it / alone", kBeside, kAlone);
+    ratios("ratio beside a copy / alone", kBesideCopy, kAlone);
+    ratios("ratio beside it / beside a copy", kBeside, kBesideCopy);
+    std::printf("the export of it outlasted the import in %d of %d runs\n", overlapped, kRounds);
     std::printf("the export alone %s; beside the import it left entries out in %d of %d runs\n",
                 alone.exitCode == 0 ? "left nothing out" : "left entries out", leftOut, kRounds);
   }
