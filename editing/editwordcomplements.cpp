@@ -89,6 +89,10 @@ void CEditWord::SyncComplements(int oldCodes[10]) {
   bool partnered[kCodeCount] = {};
   bool oldTaken[kCodeCount] = {};
   int usedRoles = 0;
+  // An accusative reflexive typed with the verb ("se lever", "sich freuen") took the place of
+  // the accusative object: an old partner in that case gives way, and the class proposes
+  // another, as for a new translation. A verb that keeps such an object keeps its partner.
+  const bool accusativeTaken = GetReflexive() == 1 && m_pWord->FindSlot(2, 1) == nullptr;
   for (int k = 0; k < count; ++k) {
     if (codes[k] == 0) continue;
     int j = 0;
@@ -100,6 +104,7 @@ void CEditWord::SyncComplements(int oldCodes[10]) {
     if (part == nullptr) continue;
     CString text;
     part->GetValuesText(text);
+    if (accusativeTaken && text == "acc") continue;
     notations[k] = text.GetString();
     partnered[k] = true;
     const int slotIndex = m_pWord->GetSlotIndex(m_pWord->GetSyntaxPartSlot(partIndex));

@@ -284,6 +284,7 @@ void CheckTypedReflexives(const std::vector<ReflexiveCase>& cases) {
           << outcome->looked;
       EXPECT_EQ(outcome->looked.find("reflexiv") != std::string::npos, r.marked) << outcome->looked;
     }
+    EXPECT_EQ(typedOver.looked, typedNew.looked);
     // Imported, the same translation is the same reflexive verb.
     Case imported = c;
     const std::string line = std::string(c.line);
