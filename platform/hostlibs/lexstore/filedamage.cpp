@@ -90,13 +90,10 @@ const std::string& Database::FileDamage() {
         unread.push_back(std::move(table));
     };
     // An index reading none while the spelling table names headwords is named with the table
-    // that reads its rows; so are the format rows and the system record, which every file
-    // holds.
+    // that reads its rows.
     if (indexForeign_ && ProbeFirstRow(db_, "lemma") == FirstRow::kNone &&
         ProbeFirstRow(db_, "spelling") == FirstRow::kOwn)
       add("lemma");
-    for (const char* table : {"lexmeta", "sysrec"})
-      if (ProbeFirstRow(db_, table) == FirstRow::kNone) add(table);
     for (std::string& table : TablesNotTheirOwn(db_)) add(std::move(table));
     if (unread.size() == 1)
       found = "its table " + filedamage::Quoted(unread) +
