@@ -32,6 +32,16 @@ bool FirstRowReads(sqlite3* db, const std::string& table) {
   return rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB;
 }
 
+// Whether the file holds a table of that name to read (a missing one fails the reader's own
+// statement, which names it).
+bool HasTable(sqlite3* db, const char* table) {
+  const std::string sql = std::string("SELECT 1 FROM main.\"") + table + "\" LIMIT 0";
+  sqlite3_stmt* st = nullptr;
+  const bool prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+  sqlite3_finalize(st);
+  return prepared;
+}
+
 std::string Quoted(const std::vector<std::string>& names) {
   std::string out;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -66,7 +76,7 @@ bool Database::IndexNotItsOwn() {
       indexForeign_ = true;
       break;
     case FirstRow::kNone:
-      indexForeign_ = CheckOwnRows() != LEX_OK;
+      indexForeign_ = filedamage::HasTable(db_, "lemma") && CheckOwnRows() != LEX_OK;
       break;
   }
   if (indexForeign_) {
