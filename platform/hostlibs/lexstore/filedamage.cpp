@@ -32,6 +32,16 @@ bool FirstRowReads(sqlite3* db, const std::string& table) {
   return rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB;
 }
 
+// Whether the file holds a table of that name to read (a missing one fails the reader's own
+// statement, which names it).
+bool HasTable(sqlite3* db, const char* table) {
+  const std::string sql = std::string("SELECT 1 FROM main.\"") + table + "\" LIMIT 0";
+  sqlite3_stmt* st = nullptr;
+  const bool prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+  sqlite3_finalize(st);
+  return prepared;
+}
+
 std::string Quoted(const std::vector<std::string>& names) {
   std::string out;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -66,7 +76,7 @@ bool Database::IndexNotItsOwn() {
       indexForeign_ = true;
       break;
     case FirstRow::kNone:
-      indexForeign_ = CheckOwnRows() != LEX_OK;
+      indexForeign_ = filedamage::HasTable(db_, "lemma") && CheckOwnRows() != LEX_OK;
       break;
   }
   if (indexForeign_) {
@@ -90,13 +100,10 @@ const std::string& Database::FileDamage() {
         unread.push_back(std::move(table));
     };
     // An index reading none while the spelling table names headwords is named with the table
-    // that reads its rows; so are the format rows and the system record, which every file
-    // holds.
+    // that reads its rows.
     if (indexForeign_ && ProbeFirstRow(db_, "lemma") == FirstRow::kNone &&
         ProbeFirstRow(db_, "spelling") == FirstRow::kOwn)
       add("lemma");
-    for (const char* table : {"lexmeta", "sysrec"})
-      if (ProbeFirstRow(db_, table) == FirstRow::kNone) add(table);
     for (std::string& table : TablesNotTheirOwn(db_)) add(std::move(table));
     if (unread.size() == 1)
       found = "its table " + filedamage::Quoted(unread) +

@@ -220,8 +220,9 @@ const FileDamage kFileDamages[] = {
      true},
     {"the root pages of the format rows and the translations exchanged",
      RootPagesExchanged("lexmeta", "transfer"), "\"lexmeta\"", true},
+    // The subject areas were empty: the system record is theirs now.
     {"the root pages of the system record and the subject areas exchanged",
-     RootPagesExchanged("sysrec", "sg"), "\"sysrec\"", true},
+     RootPagesExchanged("sysrec", "sg"), "its table \"sg\" does not read", true},
     {"a view in place of the table of translations",
      "ALTER TABLE transfer RENAME TO kept; CREATE VIEW transfer AS SELECT * FROM kept",
      "a view \"transfer\" in place of the table this program made"},
