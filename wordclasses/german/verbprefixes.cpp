@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "wordclasses/german/germangrammar.h"
@@ -62,9 +63,12 @@ const SeparablePrefix* FirstOfLetter(int letter) {
 // The row naming the verb as an inseparable prefix and stem, though its first letters read
 // as a separable part (umarmen, beinhalten), or null.
 const PseudoPrefix* InseparableReading(const std::string& verb) {
-  for (const PseudoPrefix* p = InseparableReadingTable; p->prefix[0]; ++p)
-    if (verb == std::string(p->beginning) + "n" || verb == std::string(p->beginning) + "en")
-      return p;
+  for (const PseudoPrefix* p = InseparableReadingTable; p->prefix[0]; ++p) {
+    const std::size_t length = std::strlen(p->beginning);
+    if (verb.compare(0, length, p->beginning) != 0) continue;
+    const std::string_view ending = std::string_view(verb).substr(std::min(length, verb.size()));
+    if (ending == "n" || ending == "en") return p;
+  }
   return nullptr;
 }
 
