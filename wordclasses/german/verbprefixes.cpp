@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "wordclasses/german/germangrammar.h"
 #include "wordclasses/german/grammartext.h"
@@ -58,6 +60,26 @@ const SeparablePrefix* FirstOfLetter(int letter) {
   return starts.at[letter >= 0 && letter < kLetterCount ? letter : kLetterCount];
 }
 
+// The row naming the verb as an inseparable prefix and stem, though its first letters read
+// as a separable part (umarmen, beinhalten), or null.
+const PseudoPrefix* InseparableReading(const std::string& verb) {
+  for (const PseudoPrefix* p = InseparableReadingTable; p->prefix[0]; ++p) {
+    const std::size_t length = std::strlen(p->beginning);
+    if (verb.compare(0, length, p->beginning) != 0) continue;
+    const std::string_view ending = std::string_view(verb).substr(std::min(length, verb.size()));
+    if (ending == "n" || ending == "en") return p;
+  }
+  return nullptr;
+}
+
+// The verb without the word written before it with "-" or "/" ("Auto-anfahren"), and that
+// word with its mark.
+std::pair<std::string, std::string> CutHead(const std::string& verb) {
+  const std::size_t cut = verb.find_last_of("-/");
+  if (cut == std::string::npos) return {"", verb};
+  return {verb.substr(0, cut + 1), verb.substr(cut + 1)};
+}
+
 bool IsIerenException(const std::string& s) {
   for (const char* const* e = IerenExceptionList; **e; ++e)
     if (s == *e) return true;
@@ -100,11 +122,10 @@ int CGermanGrammar::IsInseparablePrefix(CString text) {
 int CGermanGrammar::AnalyseVerbByTables(const char* verb, char* separable, char* secondSeparable,
                                         char* inseparable) {
   separable[0] = secondSeparable[0] = inseparable[0] = '\0';
-  std::string text = verb, head;
-  const std::size_t cut = text.find_last_of("-/");
-  if (cut != std::string::npos) {
-    head = text.substr(0, cut + 1);
-    text.erase(0, cut + 1);
+  auto [head, text] = CutHead(verb);
+  if (const PseudoPrefix* reading = InseparableReading(text)) {
+    Put(inseparable, head + reading->prefix);
+    return 1;
   }
   int found = 0;
   const int letter = text.empty() ? -1 : LetterIndex(text[0]);
@@ -268,6 +289,13 @@ int CGermanGrammar::AnalyseVerbBySegments(const char* verb, char* separable, cha
 void CGermanGrammar::SplitVerbPrefix(const char* verb, char* separable, char* secondSeparable,
                                      char* inseparable, char* baseStem) {
   char s[kBuffer], s2[kBuffer], in[kBuffer];
+  // The segmenter reads a separable part in these too (+um=arm%en, +bein=halt%en): the
+  // tables' inseparable reading holds.
+  if (InseparableReading(CutHead(verb).second)) {
+    AnalyseVerbByTables(verb, separable, secondSeparable, inseparable);
+    baseStem[0] = '\0';
+    return;
+  }
   const int bySegments =
       AnalyseVerbBySegments(verb, separable, secondSeparable, inseparable, baseStem);
   const int byTables = AnalyseVerbByTables(verb, s, s2, in);

@@ -37,6 +37,7 @@ struct PseudoPrefix {
   char beginning[20];
 };
 extern const PseudoPrefix PseudoPrefixTable[];
+extern const PseudoPrefix InseparableReadingTable[];
 
 struct DoublePrefix {
   char prefix[20];

@@ -195,6 +195,18 @@ TEST(VerbPrefixes, TablesAndAnalysis) {
       {"verkaufen", "", "", "ver", 1},
       {"gehen", "", "", "", 0},
       {"Auto-anfahren", "Auto-an", "", "", 1},
+      // Letters that read as a separable part before an inseparable verb's stem.
+      {"umarmen", "", "", "um", 1},
+      {"umzingeln", "", "", "um", 1},
+      {"beinhalten", "", "", "be", 1},
+      {"beirren", "", "", "be", 1},
+      {"übereignen", "", "", "über", 1},
+      {"unterbrechen", "", "", "unter", 1},
+      {"Auto-umarmen", "", "", "Auto-um", 1},
+      // ... and the separable verbs of the same prefixes.
+      {"umsteigen", "um", "", "", 1},
+      {"beitragen", "bei", "", "", 1},
+      {"übereinstimmen", "überein", "", "", 1},
   };
   for (const auto& t : cases) {
     const int found = g.AnalyseVerbByTables(W(t.verb).c_str(), a, b, c);
@@ -238,6 +250,43 @@ TEST(VerbPrefixes, AnalyseVerbWithAndWithoutTheSegmenter) {
   char a[200], b[200], c[200], d[200];
   EXPECT_EQ(g.AnalyseVerbBySegments("anfangen", a, b, c, d), 1);
   EXPECT_EQ(std::string(a) + "|" + d, "an|fang");
+  // The segmenter reads a separable part in an inseparable verb (+um=arm%en, +bein=halt%en):
+  // the table's inseparable reading holds; a separable verb of the same prefix stays one.
+  const struct {
+    const char* verb;
+    const char* expected;  // separable|inseparable|stem
+  } splits[] = {
+      {"umarmen", "|um|arm"},
+      {"umringen", "|um|ring"},
+      {"beinhalten", "|be|inhalt"},
+      {"beirren", "|be|irr"},
+      {"überanstrengen", "|über|anstreng"},
+      {"übereignen", "|über|eign"},
+      {"durchsuchen", "|durch|such"},
+      {"widersprechen", "|wider|sprech"},
+      {"umsteigen", "um||steig"},
+      {"durchführen", "durch||führ"},
+      {"widerspiegeln", "wider||spiegel"},
+  };
+  for (const auto& t : splits) {
+    g.AnalyseVerb(W(t.verb).c_str(), s1, s2, in, stem);
+    EXPECT_EQ(U(s1) + "|" + U(in) + "|" + U(stem), t.expected) << t.verb;
+  }
+}
+
+// Each inseparable reading stands where the letters would read otherwise: its verb begins
+// with a separable part, and its prefix is an inseparable one the forms know.
+TEST(VerbPrefixes, InseparableReadingsOverrideASeparablePart) {
+  CGermanGrammar g;
+  int rows = 0;
+  for (const PseudoPrefix* p = InseparableReadingTable; p->prefix[0]; ++p, ++rows) {
+    const std::string beginning = p->beginning;
+    EXPECT_EQ(beginning.compare(0, std::strlen(p->prefix), p->prefix), 0) << U(p->beginning);
+    EXPECT_EQ(g.FindSeparablePrefix(p->beginning, 0), 1) << U(p->beginning);
+    EXPECT_EQ(g.IsInseparablePrefix(p->prefix), 1) << U(p->prefix);
+    EXPECT_GE(beginning.size(), std::strlen(p->prefix) + 2) << U(p->beginning);
+  }
+  EXPECT_GT(rows, 50);
 }
 
 }  // namespace
