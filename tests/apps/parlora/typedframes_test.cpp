@@ -77,22 +77,27 @@ struct Outcome {
   std::string looked;  // its line in the look
 };
 
+// Imports c.line into a new dictionary of the runner's and returns the file the import made:
+// it names the dictionary with an ending of its source language.
+std::string ImportLine(const ParloraRunner& parlora, const Case& c) {
+  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << c.line << "\n";
+  const RunResult imported = parlora.Run({"--pair", c.pair, "import", parlora.Path("list.txt"),
+                                          "--dict", parlora.Path("mine"), "--run"});
+  EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
+  std::string made = parlora.Path("mine");
+  for (const char* ending : {".de", ".ed"})
+    if (std::filesystem::exists(parlora.Path(std::string("mine") + ending)))
+      made = parlora.Path(std::string("mine") + ending);
+  return made;
+}
+
 Outcome TypeFrame(const Case& c, bool added) {
   Outcome outcome;
   const ParloraRunner parlora;
   std::vector<std::string> head = {"--player"};
   std::string copy = "yes\n";  // the demo's entry is copied into yours first
   if (c.line != nullptr) {
-    std::ofstream(parlora.Path("list.txt"), std::ios::binary) << c.line << "\n";
-    const RunResult imported = parlora.Run({"--pair", c.pair, "import", parlora.Path("list.txt"),
-                                            "--dict", parlora.Path("mine"), "--run"});
-    EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
-    // The import names the dictionary with an ending of its source language.
-    std::string made = parlora.Path("mine");
-    for (const char* ending : {".de", ".ed"})
-      if (std::filesystem::exists(parlora.Path(std::string("mine") + ending)))
-        made = parlora.Path(std::string("mine") + ending);
-    head = {"--player", "--user-dict", made, "--pair", c.pair};
+    head = {"--player", "--user-dict", ImportLine(parlora, c), "--pair", c.pair};
     copy = "";
   }
   if (c.setup != nullptr) {
@@ -255,14 +260,7 @@ std::string SyntaxOf(const std::string& shown) {
 // The first translation's line in the entry dialog of an entry imported from line.
 std::string ImportedTranslation(const Case& c) {
   const ParloraRunner parlora;
-  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << c.line << "\n";
-  const RunResult imported = parlora.Run({"--pair", c.pair, "import", parlora.Path("list.txt"),
-                                          "--dict", parlora.Path("mine"), "--run"});
-  EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
-  std::string made = parlora.Path("mine");
-  for (const char* ending : {".de", ".ed"})
-    if (std::filesystem::exists(parlora.Path(std::string("mine") + ending)))
-      made = parlora.Path(std::string("mine") + ending);
+  const std::string made = ImportLine(parlora, c);
   const RunResult opened = parlora.Run(
       {"--player", "--user-dict", made, "--pair", c.pair, "edit", c.headword}, "escape\n");
   return Shown(TranslationLine(LastEntryText(opened.out), "1.1."));
